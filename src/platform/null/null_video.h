@@ -1,0 +1,68 @@
+// The headless back end: no window, no GPU. Its desktop, display hardware
+// and events are set by the caller (tests script them); message boxes are
+// kept in a list; the renderer only remembers its target and the clear
+// colour, and counts draws.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+#include "platform/d3d/d3d8.h"
+#include "platform/video.h"
+
+namespace platform {
+
+class NullRenderer : public IRenderBackend {
+public:
+  bool ResetTarget(UINT Width, UINT Height, UINT MultiSamples, bool Depth) override;
+  uint32_t CreateTexture() override { return ++NextHandle; }
+  void UploadTexture(uint32_t, const IDirect3DTexture8 &) override { ++Uploads; }
+  void DestroyTexture(uint32_t) override { ++Destroyed; }
+  void Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &Viewport) override;
+  void Draw(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride, UINT VertexCount,
+            const uint16_t *Indices, UINT IndexCount) override;
+  void Present() override { ++Presents; }
+  bool ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &Width, UINT &Height) override;
+
+  UINT Width = 0, Height = 0, Samples = 0;
+  bool FailResetTarget = false;
+  std::vector<uint32_t> Pixels;
+  uint32_t NextHandle = 0;
+  int Uploads = 0, Destroyed = 0, Draws = 0, Presents = 0, Clears = 0;
+  DrawState LastDraw;
+};
+
+class NullVideo : public IVideoBackend {
+public:
+  NullVideo();
+  const char *Name() const override { return "null"; }
+  bool CreateMainWindow(const std::string &Caption, int X, int Y, int Width, int Height, bool Visible) override;
+  void DestroyMainWindow() override { WindowOpen = false; }
+  bool HasWindow() const override { return WindowOpen; }
+  void SetWindowGeometry(int X, int Y, int Width, int Height, bool FullScreen) override;
+  void SetCaption(const std::string &C) override { Caption = C; }
+  void ShowSystemCursor(bool Show) override { CursorShown = Show; }
+  bool PollEvent(PlatformEvent &E) override;
+  bool WaitEvent(PlatformEvent &E, uint32_t TimeoutMs) override;
+  void DesktopSize(int &W, int &H, int &Bpp) override;
+  void ShowMessageBox(const std::string &Caption, const std::string &Text, bool Error) override;
+  std::vector<AdapterDescription> DescribeAdapters() override { return Adapters; }
+  IRenderBackend *Renderer() override { return &Render; }
+
+  // Scripted state.
+  int DesktopWidth = 1024, DesktopHeight = 768, DesktopBpp = 32;
+  std::vector<AdapterDescription> Adapters;
+  std::deque<PlatformEvent> Events;
+  std::vector<std::string> MessageBoxes;
+  bool FailCreateWindow = false;
+  // Observed state.
+  bool WindowOpen = false, FullScreen = false, CursorShown = true;
+  int WindowX = 0, WindowY = 0, WindowWidth = 0, WindowHeight = 0;
+  std::string Caption;
+  NullRenderer Render;
+
+  void Push(const PlatformEvent &E) { Events.push_back(E); }
+  // One adapter with the standard modes and caps and the given desktop.
+  static AdapterDescription StandardAdapter(UINT DesktopW, UINT DesktopH, D3DFORMAT DesktopFormat);
+};
+
+} // namespace platform

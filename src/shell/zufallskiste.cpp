@@ -1,0 +1,3 @@
+#include "shell/zufallskiste.h"
+
+int RunProgram(int, char **) { return 0; }
