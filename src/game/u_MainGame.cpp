@@ -1,0 +1,13 @@
+#include "game/u_MainGame.h"
+
+TMainGame *MainGame = nullptr;
+
+// Built with the play and competition frame driver.
+void TMainGame::FramePlay() {}
+// Built with the likelihood calculation.
+void TMainGame::FrameLikelihood() {}
+// Built with the 1000-game simulation.
+void TMainGame::FrameSimulation() {}
+// Built with the per-machine files.
+void TMainGame::MachineStateFile(bool) {}
+void TMainGame::FreeResources() {}
