@@ -1,0 +1,3 @@
+#include "frontend/u_Cursor.h"
+
+TCursor *Cursor = nullptr;

@@ -1,0 +1,3 @@
+#include "frontend/u_Effects.h"
+
+TEffects *Effects = nullptr;

@@ -1,0 +1,7 @@
+// Full-screen background pictures and their transitions. One instance
+// `Effects`.
+#pragma once
+
+class TEffects {};
+
+extern TEffects *Effects;
