@@ -1,0 +1,16 @@
+// The shell's procedures in the engine's callback fields: the per-frame
+// dispatcher on the game state, the close handler, the device-restored
+// handler and the mouse procedures.
+#pragma once
+#include <cstdint>
+
+void HandleFrame();
+void HandleCloseRequest(bool &CanClose);
+void HandleDeviceRestored();
+void HandleButtonDown(int32_t Button, uint8_t Shift, uint16_t X, uint16_t Y);
+void HandlePointerMove(uint8_t Shift, uint16_t X, uint16_t Y);
+void HandleButtonUp(int32_t Button, uint8_t Shift, uint16_t X, uint16_t Y);
+void HandleWindowCreated();
+void HandleDeviceAttached();
+void HandleDeviceSuspended();
+void HandleShutDown();
