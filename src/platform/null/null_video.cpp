@@ -71,6 +71,11 @@ void NullVideo::SetWindowGeometry(int X, int Y, int W, int H, bool Full) {
 }
 
 bool NullVideo::PollEvent(PlatformEvent &E) {
+  if (QuitFlag && QuitFlag->exchange(false)) {
+    E = PlatformEvent();
+    E.Type = PlatformEvent::Quit;
+    return true;
+  }
   if (Events.empty()) return false;
   E = Events.front();
   Events.pop_front();

@@ -3,6 +3,7 @@
 // kept in a list; the renderer only remembers its target and the clear
 // colour, and counts draws.
 #pragma once
+#include <atomic>
 #include <deque>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
   std::deque<PlatformEvent> Events;
   std::vector<std::string> MessageBoxes;
   bool FailCreateWindow = false;
+  // When set and true, the next poll reports a quit (a signal arrived).
+  std::atomic<bool> *QuitFlag = nullptr;
   // Observed state.
   bool WindowOpen = false, FullScreen = false, CursorShown = true;
   int WindowX = 0, WindowY = 0, WindowWidth = 0, WindowHeight = 0;

@@ -8,6 +8,9 @@ namespace platform {
 
 SdlVideo::SdlVideo() = default;
 
+std::string SdlVideo::LastError() { return SDL_GetError(); }
+void SdlVideo::ShutdownAll() { SDL_Quit(); }
+
 SdlVideo::~SdlVideo() {
   DestroyMainWindow();
   if (Initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -33,6 +33,11 @@ public:
   IRenderBackend *Renderer() override;
 
   SDL_Window *NativeWindow() const { return Window; }
+  // SDL's last error text.
+  static std::string LastError();
+  // Ends every SDL subsystem (audio threads included) before the process
+  // exits.
+  static void ShutdownAll();
   // True for drivers without a display (offscreen, dummy).
   bool Headless() const { return HeadlessDriver; }
 
