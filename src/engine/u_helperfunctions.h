@@ -1,13 +1,36 @@
-// Free routines shared by the engine, the models and the machine renderer.
-// (Placeholder declaration: the picking module fills this in.)
+// Free routines shared by the engine, the models and the machine renderer:
+// the mouse ray and its triangle test, matrix builders for part and node
+// placement, and two colour helpers. Matrices are for row vectors: in
+// A x B the transform A acts first.
 #pragma once
+#include <cstdint>
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/win/types.h"
 
+// A world-space ray from the camera position through a screen point; the
+// direction is not normalised (its view-space z is 1).
 struct TPickRay {
   D3DVECTOR Origin;
   D3DVECTOR Direction;
 };
 
+// The ray through P (client pixels). Writes nothing while the engine's
+// scene is not active, or when the back buffer has no size, there is no
+// camera or its view cannot be inverted.
 void ScreenToPickRay(const POINT &P, TPickRay &Ray);
+// One-sided ray/triangle test: only triangles seen clockwise from the
+// origin, with a determinant of at least 0.0001, are hit; edges and
+// corners count; the distance along the ray is not tested.
+bool RayHitsTriangle(const D3DVECTOR &Origin, const D3DVECTOR &Direction, const D3DVECTOR &V0,
+                     const D3DVECTOR &V1, const D3DVECTOR &V2);
 D3DCOLORVALUE MakeColorValue(float R, float G, float B, float A);
+// The engine's material: diffuse := (R, G, B, A) / 255, ambient := diffuse;
+// set on the device.
+void SetMaterialColor(uint8_t R, uint8_t G, uint8_t B, uint8_t A);
+// Out := A x B (Out may be A or B).
+void MultiplyMatrices(const D3DMATRIX &A, const D3DMATRIX &B, D3DMATRIX &Out);
+// Out := RotationX x RotationY x RotationZ x Translation (radians).
+void BuildWorldMatrix(D3DMATRIX &Out, float X, float Y, float Z, float RotX, float RotY, float RotZ);
+// Out := Scaling x RotationQuaternion x Translation.
+void BuildTransform(const D3DVECTOR &Position, const D3DXQUATERNION &Rotation, const D3DVECTOR &Scale,
+                    D3DMATRIX &Out);

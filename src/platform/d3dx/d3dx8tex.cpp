@@ -1,0 +1,149 @@
+#include "platform/d3dx/d3dx8tex.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#elif defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_ONLY_JPEG
+#define STBI_MAX_DIMENSIONS 65536
+#include "stb_image.h"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#elif defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
+namespace {
+
+D3DXIMAGE_FILEFORMAT FileFormatOf(const uint8_t *D, UINT Size) {
+  if (Size >= 8 && D[0] == 0x89 && D[1] == 'P' && D[2] == 'N' && D[3] == 'G') return D3DXIFF_PNG;
+  if (Size >= 2 && D[0] == 'B' && D[1] == 'M') return D3DXIFF_BMP;
+  if (Size >= 3 && D[0] == 0xFF && D[1] == 0xD8 && D[2] == 0xFF) return D3DXIFF_JPG;
+  return D3DXIFF_TGA;
+}
+
+// Reads the header: size and channel count (1 grey, 2 grey + alpha, 3 RGB,
+// 4 RGBA).
+bool ReadHeader(const void *Data, UINT Size, int &W, int &H, int &Channels) {
+  if (!Data || Size == 0 || Size > UINT(INT_MAX)) return false;
+  if (!stbi_info_from_memory(static_cast<const stbi_uc *>(Data), int(Size), &W, &H, &Channels)) return false;
+  return W > 0 && H > 0;
+}
+
+D3DFORMAT FileFormat(int Channels) {
+  return (Channels == 2 || Channels == 4) ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8;
+}
+
+// One level down: each texel the box average of up to 2 x 2 texels above.
+void HalveLevel(const IDirect3DTexture8::Level &Src, IDirect3DTexture8::Level &Dst) {
+  for (UINT y = 0; y < Dst.Height; ++y)
+    for (UINT x = 0; x < Dst.Width; ++x) {
+      UINT X0 = std::min(2 * x, Src.Width - 1), X1 = std::min(2 * x + 1, Src.Width - 1);
+      UINT Y0 = std::min(2 * y, Src.Height - 1), Y1 = std::min(2 * y + 1, Src.Height - 1);
+      const uint32_t P[4] = {Src.Pixels[size_t(Y0) * Src.Width + X0], Src.Pixels[size_t(Y0) * Src.Width + X1],
+                             Src.Pixels[size_t(Y1) * Src.Width + X0], Src.Pixels[size_t(Y1) * Src.Width + X1]};
+      uint32_t Out = 0;
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        uint32_t Sum = 0;
+        for (uint32_t V : P) Sum += (V >> Shift) & 0xFF;
+        Out |= ((Sum + 2) / 4) << Shift;
+      }
+      Dst.Pixels[size_t(y) * Dst.Width + x] = Out;
+    }
+}
+
+} // namespace
+
+HRESULT D3DXGetImageInfoFromFileInMemory(const void *Data, UINT Size, D3DXIMAGE_INFO *Info) {
+  int W = 0, H = 0, C = 0;
+  if (!ReadHeader(Data, Size, W, H, C)) return D3DXERR_INVALIDDATA;
+  if (Info) {
+    *Info = D3DXIMAGE_INFO();
+    Info->Width = UINT(W);
+    Info->Height = UINT(H);
+    Info->Depth = 1;
+    Info->MipLevels = 1;
+    Info->Format = FileFormat(C);
+    Info->ResourceType = D3DRTYPE_TEXTURE;
+    Info->ImageFileFormat = FileFormatOf(static_cast<const uint8_t *>(Data), Size);
+  }
+  return S_OK;
+}
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8 *Device, const void *Data, UINT Size, UINT Width,
+                                            UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
+                                            D3DPOOL Pool, DWORD, DWORD, D3DCOLOR ColorKey, D3DXIMAGE_INFO *Info,
+                                            PALETTEENTRY *, IDirect3DTexture8 **Texture) {
+  if (!Device || !Data || Size == 0 || !Texture) return D3DERR_INVALIDCALL;
+  *Texture = nullptr;
+  int W = 0, H = 0, C = 0;
+  if (!ReadHeader(Data, Size, W, H, C)) return D3DXERR_INVALIDDATA;
+  // The texture keeps the image's size; scaling to another size is not
+  // offered.
+  if ((Width != 0 && Width != D3DX_DEFAULT && Width != UINT(W)) ||
+      (Height != 0 && Height != D3DX_DEFAULT && Height != UINT(H)))
+    return D3DERR_NOTAVAILABLE;
+  // An image the device cannot hold fails like one that does not decode.
+  D3DCAPS8 Caps;
+  if (Failed(Device->GetDeviceCaps(&Caps))) return D3DERR_INVALIDCALL;
+  if (UINT(W) > Caps.MaxTextureWidth || UINT(H) > Caps.MaxTextureHeight) return D3DXERR_INVALIDDATA;
+
+  int Dw = 0, Dh = 0, Dc = 0;
+  stbi_uc *Pixels = stbi_load_from_memory(static_cast<const stbi_uc *>(Data), int(Size), &Dw, &Dh, &Dc, 4);
+  if (!Pixels) return D3DXERR_INVALIDDATA;
+  if (Dw != W || Dh != H) {
+    stbi_image_free(Pixels);
+    return D3DXERR_INVALIDDATA;
+  }
+  bool Alpha = Dc == 2 || Dc == 4;
+  if (Format == D3DFMT_UNKNOWN) Format = Alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  UINT Levels = (MipLevels == D3DX_DEFAULT) ? 0 : MipLevels;
+
+  IDirect3DTexture8 *T = nullptr;
+  HRESULT Hr = Device->CreateTexture(UINT(W), UINT(H), Levels, Usage, Format, Pool, &T);
+  if (Failed(Hr)) {
+    stbi_image_free(Pixels);
+    return Hr;
+  }
+  IDirect3DTexture8::Level &Top = T->Levels[0];
+  for (size_t i = 0, N = size_t(W) * size_t(H); i < N; ++i) {
+    const stbi_uc *P = Pixels + 4 * i;
+    uint32_t Argb = (uint32_t(P[3]) << 24) | (uint32_t(P[0]) << 16) | (uint32_t(P[1]) << 8) | uint32_t(P[2]);
+    if (ColorKey != 0 && Argb == ColorKey) Argb = 0;
+    Top.Pixels[i] = Argb;
+  }
+  stbi_image_free(Pixels);
+  for (size_t L = 1; L < T->Levels.size(); ++L) HalveLevel(T->Levels[L - 1], T->Levels[L]);
+  T->Dirty = true;
+
+  if (Info) {
+    *Info = D3DXIMAGE_INFO();
+    Info->Width = UINT(W);
+    Info->Height = UINT(H);
+    Info->Depth = 1;
+    Info->MipLevels = 1;
+    Info->Format = FileFormat(C);
+    Info->ResourceType = D3DRTYPE_TEXTURE;
+    Info->ImageFileFormat = FileFormatOf(static_cast<const uint8_t *>(Data), Size);
+  }
+  *Texture = T;
+  return S_OK;
+}
