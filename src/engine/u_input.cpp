@@ -44,9 +44,14 @@ HRESULT TQVInputEngine::CreateMouse() {
   return Hr;
 }
 
+// A device whose input was lost stays unacquired until it is acquired
+// again, so a device that is not acquired takes the same way as lost input
+// (otherwise one failed re-acquire would lose the device for good).
+static bool NeedsAcquire(HRESULT Hr) { return Hr == DIERR_INPUTLOST || Hr == DIERR_NOTACQUIRED; }
+
 HRESULT TQVInputEngine::ReadDevice(IDirectInputDevice8A *Device, DWORD Size, void *Data) {
   HRESULT Hr = Device->GetDeviceState(Size, Data);
-  if (Hr != DIERR_INPUTLOST) return Hr;
+  if (!NeedsAcquire(Hr)) return Hr;
   Hr = Device->Acquire();
   if (Failed(Hr)) return Hr;
   return Device->GetDeviceState(Size, Data);
@@ -58,7 +63,7 @@ HRESULT TQVInputEngine::Update() {
   // keeps the previous state and the update goes on.
   uint8_t Keys[256];
   HRESULT Hr = Keyboard->GetDeviceState(sizeof Keys, Keys);
-  if (Hr == DIERR_INPUTLOST) {
+  if (NeedsAcquire(Hr)) {
     Hr = Keyboard->Acquire();
     if (Failed(Hr)) return Hr;
     Hr = Keyboard->GetDeviceState(sizeof Keys, Keys);
