@@ -2,11 +2,208 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
 
 namespace platform {
 
-// Framebuffer-object entry points, resolved at run time.
+namespace {
+
+// Direct3D puts pixel centres on whole coordinates, GL half a pixel further
+// on. Geometry moves by half a pixel less a small amount towards the top
+// left, so that a pixel centre that lies exactly on an edge is owned as by
+// Direct3D's top-left rule (left and top edges in, right and bottom out).
+constexpr float CentreShift = 0.5f - 1.0f / 64.0f;
+constexpr DWORD D3DBLEND_BOTHSRCALPHA_ = 12, D3DBLEND_BOTHINVSRCALPHA_ = 13;
+constexpr DWORD D3DBLENDOP_MIN_ = 4, D3DBLENDOP_MAX_ = 5;
+constexpr DWORD D3DTADDRESS_MIRRORONCE_ = 5;
+constexpr int MaxUnits = int(D3DMAXSTAGES);
+
+using Mat = std::array<float, 16>; // column-major
+
+Mat IdentityMat() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+Mat FromD3D(const D3DMATRIX &M) {
+  // A row-vector matrix read as column-major is its transpose: exactly the
+  // column-vector matrix GL wants.
+  Mat R;
+  std::memcpy(R.data(), &M.m[0][0], sizeof(float) * 16);
+  return R;
+}
+
+Mat MulMat(const Mat &A, const Mat &B) {
+  Mat R{};
+  for (int C = 0; C < 4; ++C)
+    for (int Row = 0; Row < 4; ++Row) {
+      float S = 0;
+      for (int K = 0; K < 4; ++K) S += A[K * 4 + Row] * B[C * 4 + K];
+      R[C * 4 + Row] = S;
+    }
+  return R;
+}
+
+D3DMATRIX MulD3D(const D3DMATRIX &A, const D3DMATRIX &B) {
+  D3DMATRIX R;
+  for (int I = 0; I < 4; ++I)
+    for (int J = 0; J < 4; ++J) {
+      float S = 0;
+      for (int K = 0; K < 4; ++K) S += A.m[I][K] * B.m[K][J];
+      R.m[I][J] = S;
+    }
+  return R;
+}
+
+// Direct3D clip space (z 0..w) and viewport placement to GL clip space
+// (z -w..w), with the pixel-centre shift for a viewport of W x H pixels.
+Mat ClipCorrection(float W, float H) {
+  Mat C = IdentityMat();
+  C[10] = 2.0f;
+  C[12] = 2.0f * CentreShift / W;
+  C[13] = -2.0f * CentreShift / H;
+  C[14] = -1.0f;
+  return C;
+}
+
+GLenum CmpFunc(DWORD F) {
+  switch (F) {
+  case D3DCMP_NEVER: return GL_NEVER;
+  case D3DCMP_LESS: return GL_LESS;
+  case D3DCMP_EQUAL: return GL_EQUAL;
+  case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+  case D3DCMP_GREATER: return GL_GREATER;
+  case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+  case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+  default: return GL_ALWAYS;
+  }
+}
+
+GLenum BlendFactor(DWORD B, bool Dest) {
+  switch (B) {
+  case D3DBLEND_ZERO: return GL_ZERO;
+  case D3DBLEND_ONE: return GL_ONE;
+  case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+  case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+  case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+  case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+  case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+  case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+  case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+  case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+  // min(As, 1 - Ad) with the target's alpha of 1 is 0 for the colour.
+  case D3DBLEND_SRCALPHASAT: return Dest ? GL_ZERO : GL_SRC_ALPHA_SATURATE;
+  default: return Dest ? GL_ZERO : GL_ONE;
+  }
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE T) {
+  switch (T) {
+  case D3DPT_POINTLIST: return GL_POINTS;
+  case D3DPT_LINELIST: return GL_LINES;
+  case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+  case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
+  case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+  case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+  }
+  return GL_TRIANGLES;
+}
+
+GLint AddressMode(DWORD A, bool HaveMirrorClamp) {
+  switch (A) {
+  case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+  case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+  case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+  case D3DTADDRESS_MIRRORONCE_: return HaveMirrorClamp ? GL_MIRROR_CLAMP_EXT : GL_CLAMP_TO_EDGE;
+  default: return GL_REPEAT;
+  }
+}
+
+std::array<float, 4> ColorOf(D3DCOLOR C) {
+  return {((C >> 16) & 0xFF) / 255.0f, ((C >> 8) & 0xFF) / 255.0f, (C & 0xFF) / 255.0f, ((C >> 24) & 0xFF) / 255.0f};
+}
+
+float FloatBits(DWORD V) {
+  float F;
+  std::memcpy(&F, &V, sizeof F);
+  return std::isfinite(F) ? F : 0.0f;
+}
+
+// One value of the GL state as last applied; unknown until first set.
+template <typename T> struct Shadow {
+  T V{};
+  bool Known = false;
+  bool Set(const T &N) {
+    if (Known && V == N) return false;
+    V = N;
+    Known = true;
+    return true;
+  }
+};
+
+// A texture unit's combiner setup.
+struct Combiner {
+  std::array<GLint, 16> V{}; // rgb op, alpha op, 3 rgb sources, 3 rgb operands, 3 alpha sources, 3 alpha operands,
+                             // rgb scale x 1000, alpha scale x 1000
+  bool operator==(const Combiner &O) const { return V == O.V; }
+};
+
+struct Sampler {
+  std::array<GLint, 5> I{}; // min, mag, wrap s, wrap t, base level
+  std::array<float, 5> F{}; // border colour, lod bias
+  bool operator==(const Sampler &O) const { return I == O.I && F == O.F; }
+};
+
+enum CapIndex {
+  CapDepth,
+  CapAlphaTest,
+  CapBlend,
+  CapCull,
+  CapLighting,
+  CapNormalize,
+  CapColorMaterial,
+  CapColorSum,
+  CapMultisample,
+  CapLight0,
+  CapCount = CapLight0 + 8
+};
+const GLenum CapEnum[CapLight0] = {GL_DEPTH_TEST,     GL_ALPHA_TEST,     GL_BLEND,     GL_CULL_FACE,  GL_LIGHTING,
+                                   GL_NORMALIZE,      GL_COLOR_MATERIAL, GL_COLOR_SUM, GL_MULTISAMPLE};
+
+enum ArrayIndex { ArrVertex, ArrNormal, ArrColor, ArrSecondary, ArrTex0, ArrCount = ArrTex0 + MaxUnits };
+
+struct GlShadow {
+  Shadow<bool> Cap[CapCount];
+  Shadow<bool> Tex2D[MaxUnits], GenS[MaxUnits], GenT[MaxUnits], GenR[MaxUnits];
+  Shadow<GLint> GenMode[MaxUnits];
+  Shadow<bool> Array[ArrCount];
+  Shadow<std::array<GLint, 4>> Viewport;
+  Shadow<std::array<float, 2>> DepthRange;
+  Shadow<GLenum> DepthFunc, BlendEq, CullFace, PolygonMode, ShadeModel, ColorMaterial, MatrixMode;
+  Shadow<bool> DepthMask, LocalViewer;
+  Shadow<std::pair<GLenum, float>> AlphaFunc;
+  Shadow<std::pair<GLenum, GLenum>> BlendFunc;
+  Shadow<std::array<bool, 4>> ColorMask;
+  Shadow<Mat> Modelview, Projection, TexMatrix[MaxUnits];
+  Shadow<std::array<float, 4>> GlobalAmbient, EnvColor[MaxUnits];
+  Shadow<std::array<float, 17>> Material;
+  Shadow<std::array<float, 40>> Light[8];
+  Shadow<Combiner> Env[MaxUnits];
+  Shadow<GLuint> Bound[MaxUnits];
+  Shadow<int> ActiveUnit, ClientUnit;
+};
+
+struct TextureInfo {
+  D3DFORMAT Format = D3DFMT_A8R8G8B8;
+  int Levels = 0;
+  Shadow<Sampler> Applied;
+};
+
+} // namespace
+
+// Framebuffer-object and later-GL entry points, resolved at run time, the
+// offscreen target, the textures and the shadow of the GL state.
 struct GlRenderer::Impl {
   PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
@@ -18,11 +215,26 @@ struct GlRenderer::Impl {
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
   PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+  void(APIENTRY *ClientActiveTexture)(GLenum) = nullptr;
+  void(APIENTRY *MultiTexCoord4f)(GLenum, GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+  PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
+  PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer = nullptr;
+  PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;
   // The target drawn into (multisampled or not) and its resolved copy.
   GLuint Fbo = 0, Color = 0, Depth = 0;
   GLuint ResolveFbo = 0, ResolveColor = 0;
   UINT Samples = 0;
   bool Loaded = false;
+  bool BgraArrays = false, MirrorClamp = false;
+  int Units = 1; // fixed-function texture units used (at most 8)
+  GLuint White = 0;
+  std::map<uint32_t, TextureInfo> Textures;
+  GlShadow Sh;
+  uint64_t *Changes = nullptr;
+  // Scratch arrays for converted positions and colours.
+  std::vector<float> Positions;
+  std::vector<uint32_t> Colors, Speculars;
 
   template <typename T> void Load(T &F, const char *Name) { F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name)); }
   bool LoadAll() {
@@ -36,9 +248,19 @@ struct GlRenderer::Impl {
     Load(RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     Load(BlitFramebuffer, "glBlitFramebuffer");
     Load(CheckFramebufferStatus, "glCheckFramebufferStatus");
+    Load(ActiveTexture, "glActiveTexture");
+    Load(ClientActiveTexture, "glClientActiveTexture");
+    Load(MultiTexCoord4f, "glMultiTexCoord4f");
+    Load(BlendEquation, "glBlendEquation");
+    Load(SecondaryColorPointer, "glSecondaryColorPointer");
+    if (SDL_GL_ExtensionSupported("GL_ARB_provoking_vertex") || SDL_GL_ExtensionSupported("GL_EXT_provoking_vertex")) {
+      Load(ProvokingVertex, "glProvokingVertex");
+      if (!ProvokingVertex) Load(ProvokingVertex, "glProvokingVertexEXT");
+    }
     Loaded = GenFramebuffers && DeleteFramebuffers && BindFramebuffer && FramebufferRenderbuffer &&
              GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorageMultisample &&
-             BlitFramebuffer && CheckFramebufferStatus;
+             BlitFramebuffer && CheckFramebufferStatus && ActiveTexture && ClientActiveTexture && MultiTexCoord4f &&
+             BlendEquation && SecondaryColorPointer;
     return Loaded;
   }
   void Free() {
@@ -58,11 +280,251 @@ struct GlRenderer::Impl {
     BlitFramebuffer(0, 0, GLint(W), GLint(H), 0, 0, GLint(W), GLint(H), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return ResolveFbo;
   }
+
+  // ---- the state setters: each touches GL only when the value changes
+  bool Changed(bool C) {
+    if (C && Changes) ++*Changes;
+    return C;
+  }
+  void Cap(int I, bool On) {
+    if (!Changed(Sh.Cap[I].Set(On))) return;
+    GLenum E = I >= CapLight0 ? GLenum(GL_LIGHT0 + (I - CapLight0)) : CapEnum[I];
+    On ? glEnable(E) : glDisable(E);
+  }
+  void Unit(int U) {
+    if (Changed(Sh.ActiveUnit.Set(U))) ActiveTexture(GLenum(GL_TEXTURE0 + U));
+  }
+  void ClientUnit(int U) {
+    if (Changed(Sh.ClientUnit.Set(U))) ClientActiveTexture(GLenum(GL_TEXTURE0 + U));
+  }
+  void UnitCap(Shadow<bool> *S, int U, GLenum E, bool On) {
+    if (!Changed(S[U].Set(On))) return;
+    Unit(U);
+    On ? glEnable(E) : glDisable(E);
+  }
+  void Array(int I, bool On) {
+    if (!Changed(Sh.Array[I].Set(On))) return;
+    GLenum E = GL_TEXTURE_COORD_ARRAY;
+    switch (I) {
+    case ArrVertex: E = GL_VERTEX_ARRAY; break;
+    case ArrNormal: E = GL_NORMAL_ARRAY; break;
+    case ArrColor: E = GL_COLOR_ARRAY; break;
+    case ArrSecondary: E = GL_SECONDARY_COLOR_ARRAY; break;
+    default: ClientUnit(I - ArrTex0); break;
+    }
+    On ? glEnableClientState(E) : glDisableClientState(E);
+  }
+  void MatrixMode(GLenum M) {
+    if (Changed(Sh.MatrixMode.Set(M))) glMatrixMode(M);
+  }
+  void Modelview(const Mat &M) {
+    if (!Changed(Sh.Modelview.Set(M))) return;
+    MatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(M.data());
+  }
+  void Projection(const Mat &M) {
+    if (!Changed(Sh.Projection.Set(M))) return;
+    MatrixMode(GL_PROJECTION);
+    glLoadMatrixf(M.data());
+  }
+  void TexMatrix(int U, const Mat &M) {
+    if (!Changed(Sh.TexMatrix[U].Set(M))) return;
+    Unit(U);
+    MatrixMode(GL_TEXTURE);
+    glLoadMatrixf(M.data());
+  }
+  void Bind(int U, GLuint T) {
+    if (!Changed(Sh.Bound[U].Set(T))) return;
+    Unit(U);
+    glBindTexture(GL_TEXTURE_2D, T);
+  }
+  void Viewport(const std::array<GLint, 4> &V) {
+    if (Changed(Sh.Viewport.Set(V))) glViewport(V[0], V[1], V[2], V[3]);
+  }
+  void DepthRange(const std::array<float, 2> &D) {
+    if (Changed(Sh.DepthRange.Set(D))) glDepthRange(D[0], D[1]);
+  }
+  // Everything unknown again (after code that changed GL behind the shadow).
+  void Forget() { Sh = GlShadow(); }
+
+  GLuint WhiteTexture() {
+    if (White) return White;
+    glGenTextures(1, &White);
+    Unit(0);
+    Sh.Bound[0].Set(White);
+    glBindTexture(GL_TEXTURE_2D, White);
+    const uint32_t Px = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &Px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return White;
+  }
+
+  void ApplySampler(int U, TextureInfo &T, const DWORD *St) {
+    Sampler S;
+    DWORD Min = St[D3DTSS_MINFILTER], Mag = St[D3DTSS_MAGFILTER], Mip = St[D3DTSS_MIPFILTER];
+    bool MinLinear = Min >= D3DTEXF_LINEAR, MagLinear = Mag >= D3DTEXF_LINEAR;
+    if (Mip == D3DTEXF_NONE || T.Levels <= 1) S.I[0] = MinLinear ? GL_LINEAR : GL_NEAREST;
+    else if (Mip == D3DTEXF_POINT) S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    else S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    S.I[1] = MagLinear ? GL_LINEAR : GL_NEAREST;
+    S.I[2] = AddressMode(St[D3DTSS_ADDRESSU], MirrorClamp);
+    S.I[3] = AddressMode(St[D3DTSS_ADDRESSV], MirrorClamp);
+    S.I[4] = T.Levels > 0 ? GLint(std::min<DWORD>(St[D3DTSS_MAXMIPLEVEL], DWORD(T.Levels - 1))) : 0;
+    std::array<float, 4> B = ColorOf(St[D3DTSS_BORDERCOLOR]);
+    std::copy(B.begin(), B.end(), S.F.begin());
+    S.F[4] = FloatBits(St[D3DTSS_MIPMAPLODBIAS]);
+    Sampler Old = T.Applied.V;
+    bool Known = T.Applied.Known;
+    if (!Changed(T.Applied.Set(S))) return;
+    Unit(U);
+    static const GLenum Names[5] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                                    GL_TEXTURE_WRAP_T, GL_TEXTURE_BASE_LEVEL};
+    for (int I = 0; I < 5; ++I)
+      if (!Known || Old.I[I] != S.I[I]) glTexParameteri(GL_TEXTURE_2D, Names[I], S.I[I]);
+    if (!Known || !std::equal(B.begin(), B.end(), Old.F.begin()))
+      glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, B.data());
+    if (!Known || Old.F[4] != S.F[4]) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, S.F[4]);
+  }
 };
 
-GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) { P->LoadAll(); }
+namespace {
+
+void MapArg(DWORD Arg, bool Alpha, GLint &Src, GLint &Op) {
+  switch (Arg & D3DTA_SELECTMASK) {
+  case D3DTA_DIFFUSE: Src = GL_PRIMARY_COLOR; break;
+  case D3DTA_TEXTURE: Src = GL_TEXTURE; break;
+  case D3DTA_TFACTOR: Src = GL_CONSTANT; break;
+  default: Src = GL_PREVIOUS; break; // current; temp and specular are not selectable here
+  }
+  bool Complement = (Arg & D3DTA_COMPLEMENT) != 0;
+  bool FromAlpha = Alpha || (Arg & D3DTA_ALPHAREPLICATE) != 0;
+  Op = FromAlpha ? (Complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA)
+                 : (Complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR);
+}
+
+// One half (colour or alpha) of a stage: the GL combine function, its
+// three sources and operands and the scale.
+void MapOp(DWORD Op, DWORD A1, DWORD A2, bool Alpha, GLint &Func, GLint *Src, GLint *Opr, GLint &Scale) {
+  Scale = 1000;
+  MapArg(A1, Alpha, Src[0], Opr[0]);
+  MapArg(A2, Alpha, Src[1], Opr[1]);
+  Src[2] = GL_PREVIOUS;
+  Opr[2] = GL_SRC_ALPHA;
+  switch (Op) {
+  case D3DTOP_SELECTARG1: Func = GL_REPLACE; break;
+  case D3DTOP_SELECTARG2:
+    Func = GL_REPLACE;
+    Src[0] = Src[1];
+    Opr[0] = Opr[1];
+    break;
+  case D3DTOP_MODULATE: Func = GL_MODULATE; break;
+  case D3DTOP_MODULATE2X:
+    Func = GL_MODULATE;
+    Scale = 2000;
+    break;
+  case D3DTOP_MODULATE4X:
+    Func = GL_MODULATE;
+    Scale = 4000;
+    break;
+  case D3DTOP_ADD:
+  case D3DTOP_ADDSMOOTH: Func = GL_ADD; break;
+  case D3DTOP_ADDSIGNED: Func = GL_ADD_SIGNED; break;
+  case D3DTOP_ADDSIGNED2X:
+    Func = GL_ADD_SIGNED;
+    Scale = 2000;
+    break;
+  case D3DTOP_SUBTRACT: Func = GL_SUBTRACT; break;
+  case D3DTOP_BLENDDIFFUSEALPHA:
+  case D3DTOP_BLENDTEXTUREALPHA:
+  case D3DTOP_BLENDFACTORALPHA:
+  case D3DTOP_BLENDCURRENTALPHA:
+    Func = GL_INTERPOLATE;
+    Src[2] = Op == D3DTOP_BLENDDIFFUSEALPHA   ? GL_PRIMARY_COLOR
+             : Op == D3DTOP_BLENDTEXTUREALPHA ? GL_TEXTURE
+             : Op == D3DTOP_BLENDFACTORALPHA  ? GL_CONSTANT
+                                              : GL_PREVIOUS;
+    break;
+  default: // an alpha half that is switched off passes the current alpha on
+    Func = GL_REPLACE;
+    Src[0] = GL_PREVIOUS;
+    Opr[0] = Alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
+    break;
+  }
+}
+
+Combiner StageCombiner(const DWORD *St) {
+  Combiner C;
+  GLint *V = C.V.data();
+  MapOp(St[D3DTSS_COLOROP], St[D3DTSS_COLORARG1], St[D3DTSS_COLORARG2], false, V[0], V + 2, V + 5, V[14]);
+  MapOp(St[D3DTSS_ALPHAOP], St[D3DTSS_ALPHAARG1], St[D3DTSS_ALPHAARG2], true, V[1], V + 8, V + 11, V[15]);
+  return C;
+}
+
+void ApplyCombiner(const Combiner &C) {
+  const GLint *V = C.V.data();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, V[0]);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, V[1]);
+  static const GLenum SrcRgb[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
+  static const GLenum OpRgb[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
+  static const GLenum SrcA[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
+  static const GLenum OpA[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
+  for (int I = 0; I < 3; ++I) {
+    glTexEnvi(GL_TEXTURE_ENV, SrcRgb[I], V[2 + I]);
+    glTexEnvi(GL_TEXTURE_ENV, OpRgb[I], V[5 + I]);
+    glTexEnvi(GL_TEXTURE_ENV, SrcA[I], V[8 + I]);
+    glTexEnvi(GL_TEXTURE_ENV, OpA[I], V[11 + I]);
+  }
+  glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, V[14] / 1000.0f);
+  glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, V[15] / 1000.0f);
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) {
+  P->Changes = &Stat.StateChanges;
+  if (!P->LoadAll()) return;
+  GLint N = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &N);
+  P->Units = std::max(1, std::min(int(N), MaxUnits));
+  P->BgraArrays =
+      SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") || SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
+  P->MirrorClamp =
+      SDL_GL_ExtensionSupported("GL_EXT_texture_mirror_clamp") || SDL_GL_ExtensionSupported("GL_ATI_texture_mirror_once");
+  // Fixed for the renderer's life: dithering off, specular added after
+  // texturing, clockwise front faces (the winding Direct3D keeps), the first
+  // vertex colouring a flat-shaded primitive, tightly packed pixel rows.
+  glDisable(GL_DITHER);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glFrontFace(GL_CW);
+  if (P->ProvokingVertex) P->ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  for (int U = 0; U < P->Units; ++U) {
+    P->ActiveTexture(GLenum(GL_TEXTURE0 + U));
+    static const GLfloat Planes[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    // Eye planes are taken through the modelview in force now: identity, so
+    // eye-linear generation yields camera-space positions.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexGenfv(GL_S, GL_EYE_PLANE, Planes[0]);
+    glTexGenfv(GL_T, GL_EYE_PLANE, Planes[1]);
+    glTexGenfv(GL_R, GL_EYE_PLANE, Planes[2]);
+  }
+  P->ActiveTexture(GL_TEXTURE0);
+}
 
 GlRenderer::~GlRenderer() {
+  if (P->Loaded) {
+    for (auto &T : P->Textures) {
+      GLuint N = T.first;
+      glDeleteTextures(1, &N);
+    }
+    if (P->White) glDeleteTextures(1, &P->White);
+  }
   P->Free();
   delete P;
 }
@@ -122,59 +584,426 @@ bool GlRenderer::ResetTarget(UINT W, UINT H, UINT Samples, bool Depth) {
   Width = W;
   Height = H;
   glViewport(0, 0, GLsizei(W), GLsizei(H));
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | (Depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  P->Sh.Viewport.Known = P->Sh.ColorMask.Known = P->Sh.DepthMask.Known = false;
   return true;
 }
 
 uint32_t GlRenderer::CreateTexture() {
+  if (!P->Loaded) return 0;
   GLuint T = 0;
   glGenTextures(1, &T);
+  if (T) P->Textures[T] = TextureInfo();
   return T;
 }
 
 void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture) {
+  auto It = P->Textures.find(Handle);
+  if (It == P->Textures.end()) return;
+  TextureInfo &Info = It->second;
+  Info.Format = Texture.Format;
+  // Formats without alpha sample it as 255 whatever the pixels' top byte.
+  bool NoAlpha = Texture.Format == D3DFMT_X8R8G8B8 || Texture.Format == D3DFMT_R5G6B5 ||
+                 Texture.Format == D3DFMT_X1R5G5B5 || Texture.Format == D3DFMT_R8G8B8;
+  P->Unit(0);
+  P->Sh.Bound[0].Set(Handle);
   glBindTexture(GL_TEXTURE_2D, Handle);
+  int Levels = 0;
   for (size_t L = 0; L < Texture.Levels.size(); ++L) {
     const auto &Lv = Texture.Levels[L];
-    glTexImage2D(GL_TEXTURE_2D, GLint(L), GL_RGBA8, GLsizei(Lv.Width), GLsizei(Lv.Height), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, Lv.Pixels.data());
+    if (Lv.Width == 0 || Lv.Height == 0 || Lv.Pixels.size() < size_t(Lv.Width) * Lv.Height) break;
+    glTexImage2D(GL_TEXTURE_2D, GLint(L), NoAlpha ? GL_RGB8 : GL_RGBA8, GLsizei(Lv.Width), GLsizei(Lv.Height), 0,
+                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Lv.Pixels.data());
+    ++Levels;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(Texture.Levels.size()) - 1);
+  Info.Levels = Levels;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(0, Levels - 1));
+  // The sampler state is applied again on the next draw that uses it.
+  Info.Applied.Known = false;
 }
 
 void GlRenderer::DestroyTexture(uint32_t Handle) {
+  auto It = P->Textures.find(Handle);
+  if (It == P->Textures.end()) return;
+  P->Textures.erase(It);
   GLuint T = Handle;
   glDeleteTextures(1, &T);
+  // Deleting a bound texture binds 0 in its place.
+  for (auto &B : P->Sh.Bound)
+    if (B.Known && B.V == T) B.V = 0;
 }
 
 void GlRenderer::Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &V) {
   if (!P->Fbo) return;
   P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
+  // The clear covers the viewport and ignores the write masks of drawing.
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(V.X), GLint(Height) - GLint(V.Y + V.Height), GLsizei(V.Width), GLsizei(V.Height));
   GLbitfield Mask = 0;
   if (Flags & D3DCLEAR_TARGET) {
-    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f,
-                 ((Color >> 24) & 0xFF) / 255.0f);
+    // The target has no alpha of its own: it stays 1.
+    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f, 1.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    P->Sh.ColorMask.Known = false;
     Mask |= GL_COLOR_BUFFER_BIT;
   }
   if (Flags & D3DCLEAR_ZBUFFER) {
-    glClearDepth(Z);
+    glClearDepth(std::min(1.0f, std::max(0.0f, Z)));
     glDepthMask(GL_TRUE);
+    P->Sh.DepthMask.Known = false;
     Mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (Flags & D3DCLEAR_STENCIL) {
     glClearStencil(GLint(Stencil));
+    glStencilMask(0xFFFFFFFFu);
     Mask |= GL_STENCIL_BUFFER_BIT;
   }
-  glClear(Mask);
+  if (Mask) glClear(Mask);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Draw(const DrawState &, D3DPRIMITIVETYPE, const uint8_t *, UINT, UINT, const uint16_t *, UINT) {
-  // Fixed-function drawing is added with the renderer's draw path.
+void GlRenderer::TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int In, float Out[16]) {
+  Mat R = IdentityMat();
+  DWORD Count = Flags & 0xFF;
+  if (Count >= 1 && Count <= 4) {
+    // Coef(j, k): the weight of GL input k (s, t, r, q) in output j. GL
+    // passes a two-component coordinate as (s, t, 0, 1), Direct3D as
+    // (u, v, 1): its third row is the offset. Generated coordinates are
+    // (x, y, z, 1) for both.
+    auto Coef = [&](int J, int K) -> float {
+      if (In <= 2) {
+        if (K == 2) return 0.0f;
+        return M.m[K == 3 ? 2 : K][J];
+      }
+      return M.m[K][J];
+    };
+    R.fill(0.0f);
+    for (int J = 0; J < 3; ++J) {
+      if (J >= int(Count)) continue;
+      for (int K = 0; K < 4; ++K) R[K * 4 + J] = Coef(J, K);
+    }
+    if ((Flags & D3DTTFF_PROJECTED) && Count >= 2) {
+      for (int K = 0; K < 4; ++K) R[K * 4 + 3] = Coef(int(Count) - 1, K);
+    } else {
+      R[15] = 1.0f;
+    }
+  }
+  std::memcpy(Out, R.data(), sizeof(float) * 16);
+}
+
+void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+                      UINT VertexCount, const uint16_t *Indices, UINT IndexCount) {
+  if (!P->Fbo || !Vertices || VertexCount == 0 || Stride == 0) return;
+  const DWORD Fvf = S.FVF;
+  const DWORD PosKind = Fvf & D3DFVF_POSITION_MASK;
+  const bool Rhw = PosKind == D3DFVF_XYZRHW;
+  if (!Rhw && PosKind != D3DFVF_XYZ) return;
+  if (D3DFVFVertexSize(Fvf) > Stride) return;
+  if (Indices) {
+    if (IndexCount == 0) return;
+    for (UINT I = 0; I < IndexCount; ++I)
+      if (Indices[I] >= VertexCount) return;
+  }
+  const D3DVIEWPORT8 &Vp = S.Viewport;
+  if (Vp.Width == 0 || Vp.Height == 0) return;
+  const DWORD *R = S.RenderState;
+  Impl &G = *P;
+  ++Stat.Draws;
+
+  // Where each element lies in a vertex.
+  const uint8_t *Pos = Vertices;
+  UINT Off = Rhw ? 16 : 12;
+  const uint8_t *Normal = nullptr, *Diffuse = nullptr, *Specular = nullptr;
+  if (Fvf & D3DFVF_NORMAL) {
+    Normal = Vertices + Off;
+    Off += 12;
+  }
+  if (Fvf & D3DFVF_PSIZE) Off += 4;
+  if (Fvf & D3DFVF_DIFFUSE) {
+    Diffuse = Vertices + Off;
+    Off += 4;
+  }
+  if (Fvf & D3DFVF_SPECULAR) {
+    Specular = Vertices + Off;
+    Off += 4;
+  }
+  const int TexSets = int((Fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+  const uint8_t *TexBase = Vertices + Off;
+  if (Rhw) Normal = nullptr;
+
+  // Viewport and depth range.
+  G.Viewport({GLint(Vp.X), GLint(Height) - GLint(Vp.Y) - GLint(Vp.Height), GLsizei(Vp.Width), GLsizei(Vp.Height)});
+  G.DepthRange(Rhw ? std::array<float, 2>{0.0f, 1.0f} : std::array<float, 2>{Vp.MinZ, Vp.MaxZ});
+
+  // Depth, alpha test, blending, culling, fill, shading, write masks.
+  G.Cap(CapDepth, R[D3DRS_ZENABLE] != D3DZB_FALSE);
+  if (R[D3DRS_ZENABLE] != D3DZB_FALSE) {
+    if (G.Changed(G.Sh.DepthFunc.Set(CmpFunc(R[D3DRS_ZFUNC])))) glDepthFunc(G.Sh.DepthFunc.V);
+  }
+  if (G.Changed(G.Sh.DepthMask.Set(R[D3DRS_ZWRITEENABLE] != 0)))
+    glDepthMask(G.Sh.DepthMask.V ? GL_TRUE : GL_FALSE);
+  G.Cap(CapAlphaTest, R[D3DRS_ALPHATESTENABLE] != 0);
+  if (R[D3DRS_ALPHATESTENABLE]) {
+    std::pair<GLenum, float> A{CmpFunc(R[D3DRS_ALPHAFUNC]), float(R[D3DRS_ALPHAREF] & 0xFF) / 255.0f};
+    if (G.Changed(G.Sh.AlphaFunc.Set(A))) glAlphaFunc(A.first, A.second);
+  }
+  G.Cap(CapBlend, R[D3DRS_ALPHABLENDENABLE] != 0);
+  if (R[D3DRS_ALPHABLENDENABLE]) {
+    DWORD Sb = R[D3DRS_SRCBLEND], Db = R[D3DRS_DESTBLEND];
+    std::pair<GLenum, GLenum> F{BlendFactor(Sb, false), BlendFactor(Db, true)};
+    if (Sb == D3DBLEND_BOTHSRCALPHA_) F = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    if (Sb == D3DBLEND_BOTHINVSRCALPHA_) F = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+    if (G.Changed(G.Sh.BlendFunc.Set(F))) glBlendFunc(F.first, F.second);
+    GLenum Eq = GL_FUNC_ADD;
+    switch (R[D3DRS_BLENDOP]) {
+    case D3DBLENDOP_SUBTRACT: Eq = GL_FUNC_SUBTRACT; break;
+    case D3DBLENDOP_REVSUBTRACT: Eq = GL_FUNC_REVERSE_SUBTRACT; break;
+    case D3DBLENDOP_MIN_: Eq = GL_MIN; break;
+    case D3DBLENDOP_MAX_: Eq = GL_MAX; break;
+    default: break;
+    }
+    if (G.Changed(G.Sh.BlendEq.Set(Eq))) G.BlendEquation(Eq);
+  }
+  // Front faces are clockwise on screen (glFrontFace(GL_CW) above, and the
+  // mapping keeps the picture's orientation): CCW culls GL's back faces.
+  G.Cap(CapCull, R[D3DRS_CULLMODE] == D3DCULL_CW || R[D3DRS_CULLMODE] == D3DCULL_CCW);
+  if (R[D3DRS_CULLMODE] == D3DCULL_CW || R[D3DRS_CULLMODE] == D3DCULL_CCW) {
+    if (G.Changed(G.Sh.CullFace.Set(R[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_BACK : GL_FRONT)))
+      glCullFace(G.Sh.CullFace.V);
+  }
+  GLenum Fill = R[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINT : R[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL;
+  if (G.Changed(G.Sh.PolygonMode.Set(Fill))) glPolygonMode(GL_FRONT_AND_BACK, Fill);
+  if (G.Changed(G.Sh.ShadeModel.Set(R[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH)))
+    glShadeModel(G.Sh.ShadeModel.V);
+  DWORD Cw = R[D3DRS_COLORWRITEENABLE];
+  if (G.Changed(G.Sh.ColorMask.Set({(Cw & 1) != 0, (Cw & 2) != 0, (Cw & 4) != 0, false})))
+    glColorMask(Cw & 1 ? GL_TRUE : GL_FALSE, Cw & 2 ? GL_TRUE : GL_FALSE, Cw & 4 ? GL_TRUE : GL_FALSE, GL_FALSE);
+  G.Cap(CapMultisample, R[D3DRS_MULTISAMPLEANTIALIAS] != 0);
+
+  // Lighting: lights are given in world space, so they are set while the
+  // modelview holds the view matrix alone.
+  const bool Lit = !Rhw && R[D3DRS_LIGHTING] != 0;
+  const bool SpecularOn = R[D3DRS_SPECULARENABLE] != 0;
+  G.Cap(CapLighting, Lit);
+  int Tracked = 0; // GL colour-material mode, 0 = none
+  const uint8_t *TrackedArray = nullptr;
+  if (Lit) {
+    if (G.Changed(G.Sh.GlobalAmbient.Set(ColorOf(R[D3DRS_AMBIENT]))))
+      glLightModelfv(GL_LIGHT_MODEL_AMBIENT, G.Sh.GlobalAmbient.V.data());
+    if (G.Changed(G.Sh.LocalViewer.Set(R[D3DRS_LOCALVIEWER] != 0)))
+      glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, G.Sh.LocalViewer.V ? GL_TRUE : GL_FALSE);
+    const Mat ViewM = FromD3D(S.View);
+    for (int I = 0; I < 8; ++I) {
+      G.Cap(CapLight0 + I, S.LightEnabled[I]);
+      if (!S.LightEnabled[I]) continue;
+      const D3DLIGHT8 &L = S.Lights[I];
+      std::array<float, 40> K{};
+      bool Directional = L.Type == D3DLIGHT_DIRECTIONAL;
+      if (Directional) K = {-L.Direction.x, -L.Direction.y, -L.Direction.z, 0.0f};
+      else K = {L.Position.x, L.Position.y, L.Position.z, 1.0f};
+      K[4] = L.Direction.x;
+      K[5] = L.Direction.y;
+      K[6] = L.Direction.z;
+      const D3DCOLORVALUE *Cv[3] = {&L.Ambient, &L.Diffuse, &L.Specular};
+      for (int C = 0; C < 3; ++C) {
+        K[7 + C * 4] = Cv[C]->r;
+        K[8 + C * 4] = Cv[C]->g;
+        K[9 + C * 4] = Cv[C]->b;
+        K[10 + C * 4] = Cv[C]->a;
+      }
+      float A0 = L.Attenuation0, A1 = L.Attenuation1, A2 = L.Attenuation2;
+      if (Directional || !(A0 > 0 || A1 > 0 || A2 > 0)) {
+        A0 = 1;
+        A1 = A2 = 0;
+      }
+      K[19] = A0;
+      K[20] = A1;
+      K[21] = A2;
+      K[22] = L.Type == D3DLIGHT_SPOT ? std::min(90.0f, std::max(0.0f, L.Phi * 0.5f * 57.29578f)) : 180.0f;
+      K[23] = L.Type == D3DLIGHT_SPOT ? std::min(128.0f, std::max(0.0f, L.Falloff)) : 0.0f;
+      std::copy(ViewM.begin(), ViewM.end(), K.begin() + 24);
+      if (!G.Changed(G.Sh.Light[I].Set(K))) continue;
+      G.Modelview(ViewM);
+      GLenum Id = GLenum(GL_LIGHT0 + I);
+      glLightfv(Id, GL_POSITION, K.data());
+      glLightfv(Id, GL_SPOT_DIRECTION, K.data() + 4);
+      glLightfv(Id, GL_AMBIENT, K.data() + 7);
+      glLightfv(Id, GL_DIFFUSE, K.data() + 11);
+      glLightfv(Id, GL_SPECULAR, K.data() + 15);
+      glLightf(Id, GL_CONSTANT_ATTENUATION, K[19]);
+      glLightf(Id, GL_LINEAR_ATTENUATION, K[20]);
+      glLightf(Id, GL_QUADRATIC_ATTENUATION, K[21]);
+      glLightf(Id, GL_SPOT_CUTOFF, K[22]);
+      glLightf(Id, GL_SPOT_EXPONENT, K[23]);
+    }
+    // Which material colours come from the vertex: GL follows one vertex
+    // colour with at most the ambient and diffuse pair.
+    auto FromVertex = [&](DWORD Source) -> const uint8_t * {
+      if (!R[D3DRS_COLORVERTEX]) return nullptr;
+      if (Source == D3DMCS_COLOR1) return Diffuse;
+      if (Source == D3DMCS_COLOR2) return Specular;
+      return nullptr;
+    };
+    const uint8_t *Dv = FromVertex(R[D3DRS_DIFFUSEMATERIALSOURCE]);
+    const uint8_t *Av = FromVertex(R[D3DRS_AMBIENTMATERIALSOURCE]);
+    const uint8_t *Ev = FromVertex(R[D3DRS_EMISSIVEMATERIALSOURCE]);
+    const uint8_t *Sv = SpecularOn ? FromVertex(R[D3DRS_SPECULARMATERIALSOURCE]) : nullptr;
+    if (Dv && Av == Dv) Tracked = GL_AMBIENT_AND_DIFFUSE, TrackedArray = Dv;
+    else if (Dv) Tracked = GL_DIFFUSE, TrackedArray = Dv;
+    else if (Av) Tracked = GL_AMBIENT, TrackedArray = Av;
+    else if (Ev) Tracked = GL_EMISSION, TrackedArray = Ev;
+    else if (Sv) Tracked = GL_SPECULAR, TrackedArray = Sv;
+    // GL ignores material colours that follow the vertex colour, so the
+    // tracking is settled before the material is set.
+    if (Tracked && G.Changed(G.Sh.ColorMaterial.Set(GLenum(Tracked))))
+      glColorMaterial(GL_FRONT_AND_BACK, GLenum(Tracked));
+    G.Cap(CapColorMaterial, Tracked != 0);
+    const D3DMATERIAL8 &M = S.Material;
+    std::array<float, 17> Mv = {M.Ambient.r,  M.Ambient.g,  M.Ambient.b,  M.Ambient.a,  M.Diffuse.r,  M.Diffuse.g,
+                                M.Diffuse.b,  M.Diffuse.a,  M.Specular.r, M.Specular.g, M.Specular.b, M.Specular.a,
+                                M.Emissive.r, M.Emissive.g, M.Emissive.b, M.Emissive.a,
+                                std::min(128.0f, std::max(0.0f, M.Power))};
+    if (!SpecularOn) std::fill(Mv.begin() + 8, Mv.begin() + 12, 0.0f);
+    if (G.Changed(G.Sh.Material.Set(Mv))) {
+      glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, Mv.data());
+      glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, Mv.data() + 4);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Mv.data() + 8);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Mv.data() + 12);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, Mv[16]);
+    }
+  }
+  G.Cap(CapColorMaterial, Tracked != 0);
+  G.Cap(CapNormalize, Lit && Normal && R[D3DRS_NORMALIZENORMALS]);
+  const bool VertexSpecular = !Lit && SpecularOn && Specular;
+  G.Cap(CapColorSum, Lit || VertexSpecular);
+
+  // Texture stages: the cascade ends at the first stage whose colour
+  // operation is DISABLE.
+  int Stages = 0;
+  while (Stages < G.Units && S.StageState[Stages][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+         S.StageState[Stages][D3DTSS_COLOROP] != 0)
+    ++Stages;
+  const uint8_t *TexArray[MaxUnits] = {};
+  for (int U = 0; U < Stages; ++U) {
+    const DWORD *St = S.StageState[U];
+    G.UnitCap(G.Sh.Tex2D, U, GL_TEXTURE_2D, true);
+    auto It = G.Textures.find(S.Texture[U]);
+    if (S.Texture[U] && It != G.Textures.end() && It->second.Levels > 0) {
+      G.Bind(U, S.Texture[U]);
+      G.ApplySampler(U, It->second, St);
+    } else {
+      G.Bind(U, G.WhiteTexture());
+    }
+    Combiner C = StageCombiner(St);
+    if (G.Changed(G.Sh.Env[U].Set(C))) {
+      G.Unit(U);
+      ApplyCombiner(C);
+    }
+    if (G.Changed(G.Sh.EnvColor[U].Set(ColorOf(R[D3DRS_TEXTUREFACTOR])))) {
+      G.Unit(U);
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, G.Sh.EnvColor[U].V.data());
+    }
+    // Coordinates: a set of the vertex, or generated in camera space.
+    DWORD Tci = St[D3DTSS_TEXCOORDINDEX];
+    DWORD Gen = Rhw ? D3DTSS_TCI_PASSTHRU : (Tci & 0xFFFF0000u);
+    GLint Mode = 0;
+    if (Gen == D3DTSS_TCI_CAMERASPACENORMAL) Mode = GL_NORMAL_MAP;
+    else if (Gen == D3DTSS_TCI_CAMERASPACEPOSITION) Mode = GL_EYE_LINEAR;
+    else if (Gen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR) Mode = GL_REFLECTION_MAP;
+    G.UnitCap(G.Sh.GenS, U, GL_TEXTURE_GEN_S, Mode != 0);
+    G.UnitCap(G.Sh.GenT, U, GL_TEXTURE_GEN_T, Mode != 0);
+    G.UnitCap(G.Sh.GenR, U, GL_TEXTURE_GEN_R, Mode != 0);
+    if (Mode && G.Changed(G.Sh.GenMode[U].Set(Mode))) {
+      G.Unit(U);
+      glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, Mode);
+      glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, Mode);
+      glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, Mode);
+    }
+    int Set = int(Tci & 0xFFFF);
+    if (!Mode && Set < TexSets) TexArray[U] = TexBase + 8 * Set;
+    else G.MultiTexCoord4f(GLenum(GL_TEXTURE0 + U), 0, 0, 0, 1);
+    // The stage's texture transform; vertices given in screen pixels
+    // bypass it, as they bypass every other transform.
+    Mat T = IdentityMat();
+    if (!Rhw) TextureMatrixFor(S.TextureMatrix[U], St[D3DTSS_TEXTURETRANSFORMFLAGS], Mode ? 3 : 2, T.data());
+    G.TexMatrix(U, T);
+  }
+  for (int U = Stages; U < G.Units; ++U) G.UnitCap(G.Sh.Tex2D, U, GL_TEXTURE_2D, false);
+
+  // Transforms.
+  if (Rhw) {
+    // Screen pixels to Direct3D clip space of the viewport, w from rhw so
+    // that texture coordinates interpolate with perspective.
+    G.Positions.resize(size_t(VertexCount) * 4);
+    const float Sx = 2.0f / float(Vp.Width), Sy = 2.0f / float(Vp.Height);
+    for (UINT I = 0; I < VertexCount; ++I) {
+      float V[4];
+      std::memcpy(V, Pos + size_t(I) * Stride, sizeof V);
+      float W = (V[3] > 0 && std::isfinite(V[3])) ? 1.0f / V[3] : 1.0f;
+      if (!std::isfinite(W)) W = 1.0f;
+      float *O = &G.Positions[size_t(I) * 4];
+      O[0] = ((V[0] - float(Vp.X)) * Sx - 1.0f) * W;
+      O[1] = (1.0f - (V[1] - float(Vp.Y)) * Sy) * W;
+      O[2] = V[2] * W;
+      O[3] = W;
+    }
+    G.Modelview(IdentityMat());
+    G.Projection(ClipCorrection(float(Vp.Width), float(Vp.Height)));
+  } else {
+    G.Modelview(FromD3D(MulD3D(S.World, S.View)));
+    G.Projection(MulMat(ClipCorrection(float(Vp.Width), float(Vp.Height)), FromD3D(S.Projection)));
+  }
+
+  // Vertex arrays.
+  G.Array(ArrVertex, true);
+  if (Rhw) glVertexPointer(4, GL_FLOAT, 0, G.Positions.data());
+  else glVertexPointer(3, GL_FLOAT, GLsizei(Stride), Pos);
+  G.Array(ArrNormal, Normal != nullptr);
+  if (Normal) glNormalPointer(GL_FLOAT, GLsizei(Stride), Normal);
+  else glNormal3f(0, 0, 0);
+  // The primary colour: the vertex colour a lit draw's material follows,
+  // or the diffuse colour of an unlit one (white without one).
+  const uint8_t *ColorSrc = Lit ? TrackedArray : Diffuse;
+  auto ColorArray = [&](const uint8_t *Src, std::vector<uint32_t> &Scratch, bool Secondary) {
+    if (G.BgraArrays) {
+      if (Secondary) G.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
+      else glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
+      return;
+    }
+    Scratch.resize(VertexCount);
+    for (UINT I = 0; I < VertexCount; ++I) {
+      uint32_t C;
+      std::memcpy(&C, Src + size_t(I) * Stride, 4);
+      uint8_t B[4] = {uint8_t(C >> 16), uint8_t(C >> 8), uint8_t(C), uint8_t(C >> 24)};
+      std::memcpy(&Scratch[I], B, 4);
+    }
+    if (Secondary) G.SecondaryColorPointer(3, GL_UNSIGNED_BYTE, 4, Scratch.data());
+    else glColorPointer(4, GL_UNSIGNED_BYTE, 4, Scratch.data());
+  };
+  G.Array(ArrColor, ColorSrc != nullptr);
+  if (ColorSrc) ColorArray(ColorSrc, G.Colors, false);
+  else glColor4f(1, 1, 1, 1);
+  G.Array(ArrSecondary, VertexSpecular);
+  if (VertexSpecular) ColorArray(Specular, G.Speculars, true);
+  for (int U = G.Units - 1; U >= 0; --U) {
+    G.Array(ArrTex0 + U, TexArray[U] != nullptr);
+    if (TexArray[U]) {
+      G.ClientUnit(U);
+      glTexCoordPointer(2, GL_FLOAT, GLsizei(Stride), TexArray[U]);
+    }
+  }
+
+  GLenum Mode = PrimitiveMode(Type);
+  if (Indices) glDrawElements(Mode, GLsizei(IndexCount), GL_UNSIGNED_SHORT, Indices);
+  else glDrawArrays(Mode, 0, GLsizei(VertexCount));
+
+  // A material that followed the vertex colour keeps the last vertex's
+  // colour in GL: apply the material again next time.
+  if (Tracked) G.Sh.Material.Known = false;
 }
 
 void GlRenderer::Present() {
@@ -186,6 +1015,7 @@ void GlRenderer::Present() {
   Letterbox(Ww, Wh, Width, Height, X, Y, W, H);
   P->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, Ww, Wh);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   P->BindFramebuffer(GL_READ_FRAMEBUFFER, Src);
@@ -195,7 +1025,7 @@ void GlRenderer::Present() {
                      (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(Window);
   P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
-  glViewport(0, 0, GLsizei(Width), GLsizei(Height));
+  P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
 }
 
 bool GlRenderer::ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &W, UINT &H) {

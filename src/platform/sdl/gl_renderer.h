@@ -1,9 +1,14 @@
-// The OpenGL 2.1 renderer behind the device: fixed-function state from
-// the device's state snapshot, an offscreen target of back-buffer size,
-// and the scaled blit into the window.
+// The OpenGL 2.1 renderer behind the device: fixed-function Direct3D 8
+// drawing from the device's state snapshot (transforms, lights, material,
+// texture stages and samplers, depth, alpha test, blending), an offscreen
+// target of back-buffer size, and the scaled blit into the window.
+//
+// The target behaves as a back buffer without alpha (X8R8G8B8 or R5G6B5,
+// the formats the device offers): its alpha reads as 255 and destination
+// alpha in blending is 1. GL state is kept in a shadow copy; a draw touches
+// GL only for what differs from the previous draw.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <vector>
 #include "platform/d3d/d3d8.h"
 
@@ -30,11 +35,24 @@ public:
   // Where the back buffer lands in a window of the given size.
   static void Letterbox(int WindowW, int WindowH, UINT BackW, UINT BackH, int &X, int &Y, int &W, int &H);
 
+  // The GL texture matrix (column-major, as glLoadMatrixf takes it) that
+  // gives a stage's Direct3D texture transform. Inputs of two components
+  // take the matrix's offsets from its third row, inputs of three (camera-
+  // space normals, positions, reflections) from its fourth; the q output is
+  // 1 unless the flags ask for a projected lookup.
+  static void TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int InputComponents, float Out[16]);
+  // Counters of GL state changes (benchmarks, tests of the state cache).
+  struct Counters {
+    uint64_t Draws = 0, StateChanges = 0;
+  };
+  const Counters &Stats() const { return Stat; }
+
 private:
   struct Impl;
   Impl *P;
   SDL_Window *Window;
   UINT Width = 0, Height = 0;
+  Counters Stat;
 };
 
 } // namespace platform

@@ -1,0 +1,605 @@
+// The OpenGL renderer behind the device, on SDL's offscreen driver: frames
+// are drawn through the device and read back pixel by pixel.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include "platform/d3d/d3d8.h"
+#include "platform/d3dx/d3dx8math.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_video.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// The GL driver keeps allocations of its own past its unloading; they are
+// not the program's leaks. The driver stays loaded for the whole run (what
+// it still holds at the end stays reachable), and its start-up allocations
+// are not tracked.
+struct DriverAllocations {
+#ifdef ZK_LEAK_CHECK
+  __lsan::ScopedDisabler Off;
+#endif
+};
+void KeepGlDriverLoaded() {
+  static bool Done = false;
+  if (Done) return;
+  Done = true;
+  DriverAllocations Ignored;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+}
+
+constexpr UINT Width = 320, Height = 240;
+
+struct ScreenVertex {
+  float X, Y, Z, Rhw;
+  D3DCOLOR Color;
+  float U, V;
+};
+constexpr DWORD ScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct LitVertex {
+  float X, Y, Z, Nx, Ny, Nz;
+};
+constexpr DWORD LitFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
+
+struct TexVertex {
+  float X, Y, Z, Nx, Ny, Nz, U, V;
+};
+constexpr DWORD TexFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+struct Rgb {
+  int R, G, B;
+};
+Rgb RgbOf(uint32_t P) { return {int((P >> 16) & 0xFF), int((P >> 8) & 0xFF), int(P & 0xFF)}; }
+
+::testing::AssertionResult Near(uint32_t Pixel, Rgb Want, int Tolerance) {
+  Rgb Got = RgbOf(Pixel);
+  if (std::abs(Got.R - Want.R) <= Tolerance && std::abs(Got.G - Want.G) <= Tolerance &&
+      std::abs(Got.B - Want.B) <= Tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << Got.R << ", " << Got.G << ", " << Got.B << "), want ("
+                                       << Want.R << ", " << Want.G << ", " << Want.B << ")";
+}
+
+class GlRender : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    KeepGlDriverLoaded();
+    DriverAllocations Ignored;
+    Video = std::make_unique<platform::SdlVideo>();
+    if (!Video->Init()) GTEST_SKIP() << "no SDL video driver works here: " << SDL_GetError();
+    if (!Video->CreateMainWindow("gl test", 0, 0, int(Width), int(Height), false))
+      GTEST_SKIP() << "the video driver gives no OpenGL context: " << SDL_GetError();
+    platform::SetVideoBackend(Video.get());
+    D3D = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(D3D, nullptr);
+    D3DPRESENT_PARAMETERS Pp;
+    Pp.Windowed = 1;
+    Pp.BackBufferWidth = Width;
+    Pp.BackBufferHeight = Height;
+    Pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    Pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    Pp.EnableAutoDepthStencil = 1;
+    Pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                &Pp, &Dev),
+              S_OK);
+    Gl = static_cast<platform::GlRenderer *>(Dev->Backend());
+    ASSERT_NE(Gl, nullptr);
+  }
+  void TearDown() override {
+    for (IDirect3DTexture8 *T : Owned) T->Release();
+    Owned.clear();
+    if (Dev) Dev->Release();
+    if (D3D) D3D->Release();
+    Dev = nullptr;
+    D3D = nullptr;
+    platform::SetVideoBackend(nullptr);
+    DriverAllocations Ignored;
+    Video.reset();
+  }
+
+  // The stage setup the engine makes after every device reset: texture
+  // times diffuse for colour and alpha on stage 0.
+  void EngineStages() {
+    Dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    Dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    Dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    Dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  }
+
+  void Begin(D3DCOLOR Clear) {
+    ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, Clear, 1.0f, 0), S_OK);
+    ASSERT_EQ(Dev->BeginScene(), S_OK);
+  }
+  void End() { ASSERT_EQ(Dev->EndScene(), S_OK); }
+
+  void ScreenQuad(float X0, float Y0, float X1, float Y1, float Z, D3DCOLOR C, float U0 = 0, float V0 = 0,
+                  float U1 = 1, float V1 = 1) {
+    ScreenVertex Q[4] = {{X0, Y0, Z, 1, C, U0, V0},
+                         {X1, Y0, Z, 1, C, U1, V0},
+                         {X0, Y1, Z, 1, C, U0, V1},
+                         {X1, Y1, Z, 1, C, U1, V1}};
+    Dev->SetVertexShader(ScreenFvf);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof(ScreenVertex)), S_OK);
+  }
+
+  IDirect3DTexture8 *MakeTexture(UINT W, UINT H, D3DFORMAT Format, const std::vector<uint32_t> &Pixels) {
+    IDirect3DTexture8 *T = nullptr;
+    EXPECT_EQ(Dev->CreateTexture(W, H, 1, 0, Format, D3DPOOL_MANAGED, &T), S_OK);
+    D3DLOCKED_RECT L;
+    EXPECT_EQ(T->LockRect(0, &L, nullptr, 0), S_OK);
+    for (UINT Y = 0; Y < H; ++Y)
+      for (UINT X = 0; X < W; ++X)
+        reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + size_t(Y) * L.Pitch)[X] =
+            Pixels[size_t(Y) * W + X];
+    T->UnlockRect(0);
+    Owned.push_back(T);
+    return T;
+  }
+  // Red, green / blue, white: four cells of a 2 x 2 atlas.
+  IDirect3DTexture8 *Atlas() {
+    return MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+  }
+
+  std::vector<uint32_t> Frame() {
+    std::vector<uint32_t> P;
+    UINT W = 0, H = 0;
+    EXPECT_TRUE(Dev->Backend()->ReadBackBuffer(P, W, H));
+    EXPECT_EQ(W, Width);
+    EXPECT_EQ(H, Height);
+    return P;
+  }
+  static uint32_t At(const std::vector<uint32_t> &F, int X, int Y) { return F[size_t(Y) * Width + size_t(X)]; }
+
+  std::unique_ptr<platform::SdlVideo> Video;
+  IDirect3D8 *D3D = nullptr;
+  IDirect3DDevice8 *Dev = nullptr;
+  platform::GlRenderer *Gl = nullptr;
+  std::vector<IDirect3DTexture8 *> Owned;
+};
+
+TEST_F(GlRender, ClearWritesTheExactColourInsideTheViewport) {
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0x12, 0x34, 0x56), 1.0f, 0), S_OK);
+  std::vector<uint32_t> F = Frame();
+  for (uint32_t P : F) ASSERT_EQ(P, 0xFF123456u);
+
+  D3DVIEWPORT8 V;
+  V.X = 10;
+  V.Y = 20;
+  V.Width = 30;
+  V.Height = 40;
+  Dev->SetViewport(&V);
+  // Colour write masks of drawing do not restrict a clear.
+  Dev->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0xAB, 0xCD, 0xEF), 1.0f, 0), S_OK);
+  F = Frame();
+  for (int Y = 0; Y < int(Height); ++Y)
+    for (int X = 0; X < int(Width); ++X) {
+      bool Inside = X >= 10 && X < 40 && Y >= 20 && Y < 60;
+      ASSERT_EQ(At(F, X, Y), Inside ? 0xFFABCDEFu : 0xFF123456u) << X << ", " << Y;
+    }
+}
+
+TEST_F(GlRender, ScreenQuadCoversExactlyItsPixels) {
+  EngineStages();
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  // No texture on stage 0: it samples white, so the diffuse colour shows.
+  ScreenQuad(10, 20, 30, 40, 0.5f, D3DCOLOR_XRGB(255, 0, 0));
+  ScreenQuad(100.5f, 50.5f, 110.5f, 60.5f, 0.5f, D3DCOLOR_XRGB(0, 255, 0));
+  End();
+  std::vector<uint32_t> F = Frame();
+  for (int Y = 10; Y < 50; ++Y)
+    for (int X = 0; X < 40; ++X) {
+      bool Inside = X >= 10 && X < 30 && Y >= 20 && Y < 40;
+      ASSERT_EQ(At(F, X, Y), Inside ? 0xFFFF0000u : 0xFF000000u) << X << ", " << Y;
+    }
+  // Edges between pixel centres: centres 101..110 and 51..60 are inside.
+  for (int Y = 45; Y < 66; ++Y)
+    for (int X = 95; X < 116; ++X) {
+      bool Inside = X >= 101 && X <= 110 && Y >= 51 && Y <= 60;
+      ASSERT_EQ(At(F, X, Y), Inside ? 0xFF00FF00u : 0xFF000000u) << X << ", " << Y;
+    }
+}
+
+// A lit triangle facing the camera, built from the camera's own axes so that
+// it shows clockwise on screen.
+struct LitCase {
+  D3DXVECTOR3 Eye;
+  bool LightTowardsFace; // the light travels along the view direction
+  Rgb Want;
+};
+
+class GlLitTriangle : public GlRender, public ::testing::WithParamInterface<LitCase> {};
+
+TEST_P(GlLitTriangle, LandsWhereTheMatricesSayLitByAWorldSpaceLight) {
+  const LitCase &C = GetParam();
+  D3DXVECTOR3 Target(0, 0, 0), Up(0, 1, 0), Fwd, Right, TrueUp;
+  D3DXVECTOR3 Diff = Target - C.Eye;
+  D3DXVec3Normalize(&Fwd, &Diff);
+  D3DXVec3Cross(&Right, &Up, &Fwd);
+  D3DXVec3Normalize(&Right, &Right);
+  D3DXVec3Cross(&TrueUp, &Fwd, &Right);
+  D3DXMATRIX World, View, Proj;
+  D3DXMatrixIdentity(&World);
+  D3DXMatrixLookAtLH(&View, &C.Eye, &Target, &Up);
+  D3DXMatrixPerspectiveFovLH(&Proj, D3DX_PI / 4, float(Width) / float(Height), 1.0f, 100.0f);
+  Dev->SetTransform(D3DTS_WORLD, &World);
+  Dev->SetTransform(D3DTS_VIEW, &View);
+  Dev->SetTransform(D3DTS_PROJECTION, &Proj);
+
+  D3DLIGHT8 L;
+  L.Type = D3DLIGHT_DIRECTIONAL;
+  L.Diffuse = {1, 1, 1, 1};
+  D3DXVECTOR3 Dir = C.LightTowardsFace ? Fwd : -Fwd;
+  L.Direction = {Dir.x, Dir.y, Dir.z};
+  L.Attenuation0 = 1;
+  Dev->SetLight(0, &L);
+  Dev->LightEnable(0, TRUE);
+  D3DMATERIAL8 M;
+  M.Diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
+  M.Ambient = {1, 1, 1, 1}; // global ambient is black: no contribution
+  Dev->SetMaterial(&M);
+  EngineStages();
+
+  D3DXVECTOR3 P[3] = {-Right - TrueUp, TrueUp, Right - TrueUp};
+  D3DXVECTOR3 N = -Fwd;
+  auto Tri = [&](bool Clockwise) {
+    LitVertex V[3];
+    for (int I = 0; I < 3; ++I) {
+      const D3DXVECTOR3 &Q = P[Clockwise ? I : 2 - I];
+      V[I] = {Q.x, Q.y, Q.z, N.x, N.y, N.z};
+    }
+    Dev->SetVertexShader(LitFvf);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, V, sizeof(LitVertex)), S_OK);
+  };
+  // Where the matrices put the triangle's centroid and a point above its tip.
+  D3DXMATRIX Wvp = World * View * Proj;
+  auto Screen = [&](const D3DXVECTOR3 &Q, int &X, int &Y) {
+    D3DXVECTOR3 S;
+    D3DXVec3TransformCoord(&S, &Q, &Wvp);
+    X = int(std::floor((S.x + 1) * 0.5f * Width));
+    Y = int(std::floor((1 - S.y) * 0.5f * Height));
+  };
+  int Cx, Cy, Tx, Ty;
+  Screen((P[0] + P[1] + P[2]) * (1.0f / 3.0f), Cx, Cy);
+  Screen(TrueUp * 1.15f, Tx, Ty);
+
+  struct Cull {
+    DWORD Mode;
+    bool Clockwise, Visible;
+  } Culls[] = {{D3DCULL_CCW, true, true},  {D3DCULL_CCW, false, false}, {D3DCULL_CW, true, false},
+               {D3DCULL_CW, false, true},  {D3DCULL_NONE, true, true},  {D3DCULL_NONE, false, true}};
+  for (const Cull &K : Culls) {
+    SCOPED_TRACE(::testing::Message() << "cull " << K.Mode << (K.Clockwise ? " clockwise" : " counter-clockwise"));
+    Dev->SetRenderState(D3DRS_CULLMODE, K.Mode);
+    Begin(D3DCOLOR_XRGB(0, 0, 64));
+    Tri(K.Clockwise);
+    End();
+    std::vector<uint32_t> F = Frame();
+    if (K.Visible) EXPECT_TRUE(Near(At(F, Cx, Cy), C.Want, 2));
+    else EXPECT_TRUE(Near(At(F, Cx, Cy), {0, 0, 64}, 0));
+    EXPECT_TRUE(Near(At(F, Tx, Ty), {0, 0, 64}, 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GlLitTriangle,
+                         ::testing::Values(LitCase{{0, 0, -5}, true, {255, 128, 64}},
+                                           LitCase{{-5, 0, 0}, true, {255, 128, 64}},
+                                           LitCase{{3, 2, -4}, true, {255, 128, 64}},
+                                           LitCase{{0, 0, -5}, false, {0, 0, 0}},
+                                           LitCase{{-5, 0, 0}, false, {0, 0, 0}}));
+
+TEST_F(GlRender, DepthTestDecidesWhichQuadShows) {
+  struct Case {
+    DWORD ZEnable, ZFunc, ZWrite;
+    Rgb Want;
+  } Cases[] = {{D3DZB_TRUE, D3DCMP_LESSEQUAL, 1, {255, 0, 0}}, {D3DZB_TRUE, D3DCMP_GREATER, 1, {0, 64, 0}},
+               {D3DZB_FALSE, D3DCMP_LESSEQUAL, 1, {0, 0, 255}}, {D3DZB_TRUE, D3DCMP_ALWAYS, 1, {0, 0, 255}},
+               {D3DZB_TRUE, D3DCMP_NEVER, 1, {0, 64, 0}},       {D3DZB_TRUE, D3DCMP_LESSEQUAL, 0, {0, 0, 255}},
+               {D3DZB_TRUE, D3DCMP_LESS, 1, {255, 0, 0}}};
+  EngineStages();
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "zenable " << C.ZEnable << " func " << C.ZFunc << " write " << C.ZWrite);
+    Dev->SetRenderState(D3DRS_ZENABLE, C.ZEnable);
+    Dev->SetRenderState(D3DRS_ZFUNC, C.ZFunc);
+    Dev->SetRenderState(D3DRS_ZWRITEENABLE, C.ZWrite);
+    Begin(D3DCOLOR_XRGB(0, 64, 0));
+    ScreenQuad(50, 50, 150, 150, 0.2f, D3DCOLOR_XRGB(255, 0, 0)); // near, first
+    ScreenQuad(50, 50, 150, 150, 0.8f, D3DCOLOR_XRGB(0, 0, 255)); // far, second
+    End();
+    std::vector<uint32_t> F = Frame();
+    EXPECT_TRUE(Near(At(F, 100, 100), C.Want, 0));
+  }
+}
+
+TEST_F(GlRender, BlendingMixesWithTheBackBuffer) {
+  struct Case {
+    DWORD Src, Dest, Op;
+    Rgb Background;
+    D3DCOLOR Quad;
+    Rgb Want;
+  } Cases[] = {
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD, {0, 0, 255}, D3DCOLOR_ARGB(128, 255, 0, 0), {128, 0, 127}},
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, {100, 100, 100}, D3DCOLOR_ARGB(128, 100, 50, 0), {150, 125, 100}},
+      // A fade level of 0: additive with alpha 0 changes nothing.
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, {100, 100, 100}, D3DCOLOR_ARGB(0, 255, 255, 255), {100, 100, 100}},
+      // The darkening fade: black with alpha 179 over the picture.
+      {D3DBLEND_SRCALPHASAT, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD, {200, 100, 50}, D3DCOLOR_ARGB(179, 0, 0, 0), {60, 30, 15}},
+      {D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT, {200, 100, 50}, D3DCOLOR_ARGB(255, 50, 50, 50), {150, 50, 0}},
+      {D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_SUBTRACT, {50, 100, 200}, D3DCOLOR_ARGB(255, 100, 50, 50), {50, 0, 0}},
+      // The back buffer has no alpha: destination alpha is 1.
+      {D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, D3DBLENDOP_ADD, {200, 200, 200}, D3DCOLOR_ARGB(0, 10, 20, 30), {10, 20, 30}},
+  };
+  EngineStages();
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "blend " << C.Src << " " << C.Dest << " op " << C.Op);
+    Dev->SetRenderState(D3DRS_SRCBLEND, C.Src);
+    Dev->SetRenderState(D3DRS_DESTBLEND, C.Dest);
+    Dev->SetRenderState(D3DRS_BLENDOP, C.Op);
+    Begin(D3DCOLOR_XRGB(C.Background.R, C.Background.G, C.Background.B));
+    ScreenQuad(0, 0, float(Width), float(Height), 0.5f, C.Quad);
+    End();
+    std::vector<uint32_t> F = Frame();
+    EXPECT_TRUE(Near(At(F, 160, 120), C.Want, 2));
+    EXPECT_EQ(At(F, 160, 120) >> 24, 0xFFu);
+  }
+}
+
+TEST_F(GlRender, AlphaTestDropsPixelsBelowTheReference) {
+  EngineStages();
+  Dev->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  Dev->SetRenderState(D3DRS_ALPHAREF, 128);
+  Dev->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 100, 100, 0.5f, D3DCOLOR_ARGB(127, 255, 0, 0));
+  ScreenQuad(100, 0, 200, 100, 0.5f, D3DCOLOR_ARGB(128, 0, 255, 0));
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 50, 50), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 150, 50), {0, 255, 0}, 0));
+}
+
+TEST_F(GlRender, TextureStagesCombineAsTheirOperationsSay) {
+  constexpr DWORD T = D3DTA_TEXTURE, D = D3DTA_DIFFUSE, Cur = D3DTA_CURRENT, F = D3DTA_TFACTOR;
+  struct Case {
+    DWORD Op0, A1, A2, Op1, B1, B2;
+    Rgb Want;
+  } Cases[] = {
+      {D3DTOP_MODULATE, T, D, D3DTOP_DISABLE, T, Cur, {100, 30, 5}},
+      {D3DTOP_MODULATE2X, T, D, D3DTOP_DISABLE, T, Cur, {200, 60, 10}},
+      {D3DTOP_MODULATE4X, T, D, D3DTOP_DISABLE, T, Cur, {255, 120, 20}},
+      {D3DTOP_SELECTARG1, T, D, D3DTOP_DISABLE, T, Cur, {100, 60, 20}},
+      {D3DTOP_SELECTARG2, T, D, D3DTOP_DISABLE, T, Cur, {255, 128, 64}},
+      {D3DTOP_ADD, T, D, D3DTOP_DISABLE, T, Cur, {255, 188, 84}},
+      {D3DTOP_SELECTARG1, F | D3DTA_COMPLEMENT, D, D3DTOP_DISABLE, T, Cur, {239, 223, 207}},
+      {D3DTOP_SELECTARG1, T | D3DTA_ALPHAREPLICATE, D, D3DTOP_DISABLE, T, Cur, {255, 255, 255}},
+      // Stage 0 disabled ends the cascade: the diffuse colour shows.
+      {D3DTOP_DISABLE, T, D, D3DTOP_SELECTARG1, F, Cur, {255, 128, 64}},
+      // Stage 1 works on stage 0's result.
+      {D3DTOP_SELECTARG1, T, D, D3DTOP_MODULATE2X, Cur, D, {200, 60, 10}},
+      {D3DTOP_SELECTARG1, T, D, D3DTOP_SELECTARG1, F, Cur, {16, 32, 48}},
+  };
+  IDirect3DTexture8 *Tex = MakeTexture(1, 1, D3DFMT_X8R8G8B8, {0x00643C14u});
+  Dev->SetRenderState(D3DRS_TEXTUREFACTOR, D3DCOLOR_XRGB(0x10, 0x20, 0x30));
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "ops " << C.Op0 << " " << C.A1 << " " << C.A2 << " / " << C.Op1);
+    Dev->SetTexture(0, Tex);
+    Dev->SetTexture(1, Tex);
+    Dev->SetTextureStageState(0, D3DTSS_COLOROP, C.Op0);
+    Dev->SetTextureStageState(0, D3DTSS_COLORARG1, C.A1);
+    Dev->SetTextureStageState(0, D3DTSS_COLORARG2, C.A2);
+    Dev->SetTextureStageState(1, D3DTSS_COLOROP, C.Op1);
+    Dev->SetTextureStageState(1, D3DTSS_COLORARG1, C.B1);
+    Dev->SetTextureStageState(1, D3DTSS_COLORARG2, C.B2);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    ScreenQuad(0, 0, 64, 64, 0.5f, D3DCOLOR_XRGB(255, 128, 64));
+    End();
+    EXPECT_TRUE(Near(At(Frame(), 32, 32), C.Want, 2));
+  }
+}
+
+TEST_F(GlRender, PointFilteringShowsTexelsAndAlphaFollowsTheFormat) {
+  std::vector<uint32_t> Px(16);
+  for (int I = 0; I < 16; ++I) Px[size_t(I)] = 0xFF000000u | uint32_t(I * 16) << 16 | uint32_t(255 - I * 16) << 8 | 0x40u;
+  Dev->SetTexture(0, MakeTexture(4, 4, D3DFMT_A8R8G8B8, Px));
+  EngineStages();
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu);
+  End();
+  std::vector<uint32_t> F = Frame();
+  for (int Y = 0; Y < 64; ++Y)
+    for (int X = 0; X < 64; ++X) ASSERT_EQ(At(F, X, Y), Px[size_t(Y / 16 * 4 + X / 16)]) << X << ", " << Y;
+  // Linear filtering blends neighbouring texels at a cell border.
+  Dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu);
+  End();
+  F = Frame();
+  Rgb Left = RgbOf(Px[0]), Right = RgbOf(Px[1]), Mid = RgbOf(At(F, 16, 8));
+  EXPECT_GT(Mid.R, Left.R);
+  EXPECT_LT(Mid.R, Right.R);
+
+  // Alpha 0 in the pixels: transparent in A8R8G8B8, opaque in X8R8G8B8.
+  Dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  for (D3DFORMAT Format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+    SCOPED_TRACE(::testing::Message() << "format " << Format);
+    Dev->SetTexture(0, MakeTexture(1, 1, Format, {0x00FF0000u}));
+    Begin(D3DCOLOR_XRGB(0, 0, 255));
+    ScreenQuad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu);
+    End();
+    EXPECT_TRUE(Near(At(Frame(), 32, 32), Format == D3DFMT_A8R8G8B8 ? Rgb{0, 0, 255} : Rgb{255, 0, 0}, 0));
+  }
+}
+
+TEST_F(GlRender, AddressModesPlaceCoordinatesOutsideTheTexture) {
+  struct Case {
+    DWORD Mode;
+    Rgb Want; // at u = 1.3
+  } Cases[] = {{D3DTADDRESS_WRAP, {255, 0, 0}},
+               {D3DTADDRESS_CLAMP, {0, 255, 0}},
+               {D3DTADDRESS_MIRROR, {0, 255, 0}},
+               {D3DTADDRESS_BORDER, {0, 0, 255}}};
+  Dev->SetTexture(0, MakeTexture(2, 1, D3DFMT_X8R8G8B8, {0xFFFF0000u, 0xFF00FF00u}));
+  EngineStages();
+  Dev->SetTextureStageState(0, D3DTSS_BORDERCOLOR, D3DCOLOR_XRGB(0, 0, 255));
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "address " << C.Mode);
+    Dev->SetTextureStageState(0, D3DTSS_ADDRESSU, C.Mode);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    ScreenQuad(0, 0, 200, 10, 0.5f, 0xFFFFFFFFu, 0, 0, 2, 1); // 100 pixels per texture width
+    End();
+    std::vector<uint32_t> F = Frame();
+    EXPECT_TRUE(Near(At(F, 25, 5), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(F, 75, 5), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(At(F, 130, 5), C.Want, 0));
+  }
+}
+
+// A full-screen quad in clip space (identity transforms) with the texture
+// coordinates 0..1 across it.
+class GlTransformed : public GlRender {
+protected:
+  // Xs and Z: the quad's x scale and depth in model space.
+  void Quad(D3DXVECTOR3 Normal, float Xs = 1, float Z = 0.5f) {
+    TexVertex Q[4] = {{-Xs, 1, Z, Normal.x, Normal.y, Normal.z, 0, 0},
+                      {Xs, 1, Z, Normal.x, Normal.y, Normal.z, 1, 0},
+                      {-Xs, -1, Z, Normal.x, Normal.y, Normal.z, 0, 1},
+                      {Xs, -1, Z, Normal.x, Normal.y, Normal.z, 1, 1}};
+    Dev->SetVertexShader(TexFvf);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof(TexVertex)), S_OK);
+  }
+};
+
+TEST_F(GlTransformed, TextureOffsetsOfTwoComponentCoordinatesAreInTheThirdRow) {
+  struct Case {
+    float M31, M32, M41, M42;
+    DWORD Flags;
+    Rgb Centre, TopLeft;
+  } Cases[] = {
+      {0.5f, 0.0f, 0, 0, D3DTTFF_COUNT2, {0, 255, 0}, {0, 255, 0}},     // the top-right cell
+      {0.0f, 0.5f, 0, 0, D3DTTFF_COUNT2, {0, 0, 255}, {0, 0, 255}},     // the bottom-left cell
+      {0.5f, 0.5f, 0, 0, D3DTTFF_COUNT2, {255, 255, 255}, {255, 255, 255}},
+      {0.0f, 0.0f, 0.5f, 0.5f, D3DTTFF_COUNT2, {255, 0, 0}, {255, 0, 0}}, // the fourth row is no offset here
+      {0.5f, 0.0f, 0, 0, D3DTTFF_DISABLE, {255, 255, 255}, {255, 0, 0}},  // no transform: the whole atlas
+  };
+  Dev->SetTexture(0, Atlas());
+  EngineStages();
+  Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "offsets " << C.M31 << " " << C.M32 << " " << C.M41 << " " << C.M42
+                                      << " flags " << C.Flags);
+    D3DXMATRIX M;
+    D3DXMatrixIdentity(&M);
+    M._11 = M._22 = 0.5f;
+    M._31 = C.M31;
+    M._32 = C.M32;
+    M._41 = C.M41;
+    M._42 = C.M42;
+    Dev->SetTransform(D3DTS_TEXTURE0, &M);
+    Dev->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, C.Flags);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    Quad({0, 0, -1});
+    End();
+    std::vector<uint32_t> F = Frame();
+    EXPECT_TRUE(Near(At(F, 170, 130), C.Centre, 0));
+    EXPECT_TRUE(Near(At(F, 5, 5), C.TopLeft, 0));
+  }
+}
+
+TEST_F(GlTransformed, CameraSpaceNormalsTakeOffsetsFromTheFourthRow) {
+  // The sphere-mapping matrix for an identity projection.
+  D3DXMATRIX M;
+  D3DXMatrixIdentity(&M);
+  M._11 = 0.5f;
+  M._22 = -0.5f;
+  M._41 = 0.5f;
+  M._42 = 0.5f;
+  Dev->SetTexture(0, Atlas());
+  EngineStages();
+  Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+  Dev->SetTransform(D3DTS_TEXTURE0, &M);
+  Dev->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  Dev->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
+  struct Case {
+    D3DXVECTOR3 Normal;
+    Rgb Want;
+  } Cases[] = {{{0.6f, 0.6f, -0.529f}, {0, 255, 0}},   // u 0.8, v 0.2
+               {{-0.6f, -0.6f, -0.529f}, {0, 0, 255}}, // u 0.2, v 0.8
+               {{0.6f, -0.6f, -0.529f}, {255, 255, 255}},
+               {{-0.6f, 0.6f, -0.529f}, {255, 0, 0}}};
+  // The view turns the normals into camera space: a view that turns the
+  // world half round about y mirrors x and z of normals and positions.
+  Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  for (bool Turned : {false, true}) {
+    D3DXMATRIX View;
+    D3DXMatrixRotationY(&View, Turned ? D3DX_PI : 0.0f);
+    Dev->SetTransform(D3DTS_VIEW, &View);
+    for (const Case &C : Cases) {
+      SCOPED_TRACE(::testing::Message() << "normal " << C.Normal.x << " " << C.Normal.y << (Turned ? " turned" : ""));
+      D3DXVECTOR3 N = C.Normal;
+      if (Turned) N.x = -N.x, N.z = -N.z; // the world normal whose camera-space normal is C.Normal
+      Begin(D3DCOLOR_XRGB(0, 0, 0));
+      Quad(N, Turned ? -1.0f : 1.0f, Turned ? -0.5f : 0.5f);
+      End();
+      EXPECT_TRUE(Near(At(Frame(), 160, 120), C.Want, 0));
+    }
+  }
+}
+
+TEST_F(GlTransformed, ViewportPlacesClipSpace) {
+  D3DVIEWPORT8 V;
+  V.X = 160;
+  V.Y = 0;
+  V.Width = 160;
+  V.Height = 120;
+  Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  Dev->SetViewport(&V);
+  Quad({0, 0, -1});
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 160, 0), {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 319, 119), {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 159, 0), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 160, 120), {0, 0, 0}, 0));
+}
+
+TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {
+  EngineStages();
+  Dev->SetTexture(0, Atlas());
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu);
+  uint64_t After1 = Gl->Stats().StateChanges;
+  ScreenQuad(64, 0, 128, 64, 0.5f, 0xFFFFFFFFu);
+  uint64_t After2 = Gl->Stats().StateChanges;
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  ScreenQuad(128, 0, 192, 64, 0.5f, 0xFFFFFFFFu);
+  uint64_t After3 = Gl->Stats().StateChanges;
+  End();
+  EXPECT_EQ(After2, After1);
+  EXPECT_GT(After3, After2);
+  EXPECT_TRUE(Near(At(Frame(), 100, 10), {0, 255, 0}, 0));
+}
+
+} // namespace
