@@ -16,6 +16,9 @@ LRESULT SceneWindowProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
 TBasisScene::TBasisScene() { TheScene = this; }
 
 TBasisScene::~TBasisScene() {
+  if (Device) Device->Release();
+  Device = nullptr;
+  ReleaseDirect3D();
   if (TheScene == this) TheScene = nullptr;
 }
 
