@@ -1,0 +1,3 @@
+#include "render/u_MachineAssets.h"
+
+TQVModel *MachineModels[MachineModelSlots] = {};
