@@ -1,0 +1,55 @@
+// links: engine platform_sdl platform_null
+// The scrambler's throughput and the cost of one empty frame through the
+// engine on the null and the OpenGL (offscreen) back ends.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include "engine/qv_engine.h"
+#include "engine/u_Encrypt.h"
+#include "platform/null/null_video.h"
+#include "platform/sdl/sdl_video.h"
+
+static void Scramble(benchmark::State &State) {
+  std::vector<uint8_t> B(size_t(State.range(0)), 7);
+  TEncrypt E;
+  for (auto _ : State) {
+    E.CodeBuffer(B, 0, 12345);
+    benchmark::DoNotOptimize(B.data());
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * State.range(0));
+}
+BENCHMARK(Scramble)->Arg(1 << 20);
+
+static void Frame(benchmark::State &State, platform::IVideoBackend &Video) {
+  platform::ResetWindowSystem();
+  platform::SetVideoBackend(&Video);
+  TQVEngine E;
+  Engine = &E;
+  E.Width = 800;
+  E.Height = 600;
+  E.Fullscreen = false;
+  if (Failed(E.Initialize())) {
+    State.SkipWithError("no device");
+    return;
+  }
+  for (auto _ : State) E.RunFrame();
+  E.CloseScene();
+  Engine = nullptr;
+  platform::SetVideoBackend(nullptr);
+}
+
+static void NullFrame(benchmark::State &State) {
+  platform::NullVideo V;
+  Frame(State, V);
+}
+BENCHMARK(NullFrame);
+
+static void GlFrame(benchmark::State &State) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  platform::SdlVideo V;
+  if (!V.Init()) {
+    State.SkipWithError("no SDL video");
+    return;
+  }
+  Frame(State, V);
+}
+BENCHMARK(GlFrame);
