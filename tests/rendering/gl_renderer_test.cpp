@@ -224,6 +224,7 @@ struct LitCase {
   D3DXVECTOR3 Eye;
   bool LightTowardsFace; // the light travels along the view direction
   Rgb Want;
+  float WorldTurn = 0; // the world matrix turns about y; the model is turned back, so the world stays
 };
 
 class GlLitTriangle : public GlRender, public ::testing::WithParamInterface<LitCase> {};
@@ -237,7 +238,9 @@ TEST_P(GlLitTriangle, LandsWhereTheMatricesSayLitByAWorldSpaceLight) {
   D3DXVec3Normalize(&Right, &Right);
   D3DXVec3Cross(&TrueUp, &Fwd, &Right);
   D3DXMATRIX World, View, Proj;
-  D3DXMatrixIdentity(&World);
+  D3DXMATRIX Back;
+  D3DXMatrixRotationY(&World, C.WorldTurn);
+  D3DXMatrixRotationY(&Back, -C.WorldTurn);
   D3DXMatrixLookAtLH(&View, &C.Eye, &Target, &Up);
   D3DXMatrixPerspectiveFovLH(&Proj, D3DX_PI / 4, float(Width) / float(Height), 1.0f, 100.0f);
   Dev->SetTransform(D3DTS_WORLD, &World);
@@ -263,14 +266,16 @@ TEST_P(GlLitTriangle, LandsWhereTheMatricesSayLitByAWorldSpaceLight) {
   auto Tri = [&](bool Clockwise) {
     LitVertex V[3];
     for (int I = 0; I < 3; ++I) {
-      const D3DXVECTOR3 &Q = P[Clockwise ? I : 2 - I];
-      V[I] = {Q.x, Q.y, Q.z, N.x, N.y, N.z};
+      D3DXVECTOR3 Q, Qn;
+      D3DXVec3TransformCoord(&Q, &P[Clockwise ? I : 2 - I], &Back);
+      D3DXVec3TransformNormal(&Qn, &N, &Back);
+      V[I] = {Q.x, Q.y, Q.z, Qn.x, Qn.y, Qn.z};
     }
     Dev->SetVertexShader(LitFvf);
     ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, V, sizeof(LitVertex)), S_OK);
   };
   // Where the matrices put the triangle's centroid and a point above its tip.
-  D3DXMATRIX Wvp = World * View * Proj;
+  D3DXMATRIX Wvp = View * Proj; // of world positions
   auto Screen = [&](const D3DXVECTOR3 &Q, int &X, int &Y) {
     D3DXVECTOR3 S;
     D3DXVec3TransformCoord(&S, &Q, &Wvp);
@@ -303,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Views, GlLitTriangle,
                          ::testing::Values(LitCase{{0, 0, -5}, true, {255, 128, 64}},
                                            LitCase{{-5, 0, 0}, true, {255, 128, 64}},
                                            LitCase{{3, 2, -4}, true, {255, 128, 64}},
+                                           LitCase{{0, 0, -5}, true, {255, 128, 64}, D3DX_PI / 2},
+                                           LitCase{{3, 2, -4}, true, {255, 128, 64}, 1.0f},
                                            LitCase{{0, 0, -5}, false, {0, 0, 0}},
                                            LitCase{{-5, 0, 0}, false, {0, 0, 0}}));
 
@@ -583,6 +590,160 @@ TEST_F(GlTransformed, ViewportPlacesClipSpace) {
   EXPECT_TRUE(Near(At(F, 319, 119), {255, 255, 255}, 0));
   EXPECT_TRUE(Near(At(F, 159, 0), {0, 0, 0}, 0));
   EXPECT_TRUE(Near(At(F, 160, 120), {0, 0, 0}, 0));
+}
+
+struct ColoredVertex {
+  float X, Y, Z, Nx, Ny, Nz;
+  D3DCOLOR Color;
+};
+
+TEST_F(GlTransformed, MaterialColoursComeFromTheSourcesTheStatesName) {
+  enum VertexColour { None, Green };
+  struct Case {
+    const char *Name;
+    VertexColour Vc;
+    DWORD ColorVertex, DiffuseSource, AmbientSource;
+    bool LightTowards;
+    D3DCOLOR GlobalAmbient;
+    float LightAmbient, EmissiveBlue;
+    Rgb Want;
+  } Cases[] = {
+      {"vertex diffuse", Green, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, true, 0, 0, 0, {0, 255, 0}},
+      {"colour vertex off", Green, FALSE, D3DMCS_COLOR1, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
+      {"material diffuse", Green, TRUE, D3DMCS_MATERIAL, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
+      {"no vertex colour", None, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
+      {"global ambient", Green, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, D3DCOLOR_XRGB(64, 64, 64), 0, 0,
+       {64, 64, 64}},
+      {"vertex ambient", Green, TRUE, D3DMCS_MATERIAL, D3DMCS_COLOR1, false, D3DCOLOR_XRGB(128, 128, 128), 0, 0,
+       {0, 128, 0}},
+      {"vertex ambient and diffuse", Green, TRUE, D3DMCS_COLOR1, D3DMCS_COLOR1, true, D3DCOLOR_XRGB(128, 128, 128), 0,
+       0, {0, 255, 0}},
+      {"light ambient", Green, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, 0, 0.5f, 0, {128, 128, 128}},
+      {"emissive", None, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, 0, 0, 0.5f, {0, 0, 128}},
+  };
+  EngineStages();
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D3DLIGHT8 L;
+    L.Type = D3DLIGHT_DIRECTIONAL;
+    L.Diffuse = {1, 1, 1, 1};
+    L.Ambient = {C.LightAmbient, C.LightAmbient, C.LightAmbient, 0};
+    L.Direction = {0, 0, C.LightTowards ? 1.0f : -1.0f};
+    Dev->SetLight(0, &L);
+    Dev->LightEnable(0, TRUE);
+    D3DMATERIAL8 M;
+    M.Diffuse = {1, 0, 0, 1};
+    M.Ambient = {1, 1, 1, 1};
+    M.Emissive = {0, 0, C.EmissiveBlue, 0};
+    Dev->SetMaterial(&M);
+    Dev->SetRenderState(D3DRS_AMBIENT, C.GlobalAmbient);
+    Dev->SetRenderState(D3DRS_COLORVERTEX, C.ColorVertex);
+    Dev->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, C.DiffuseSource);
+    Dev->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, C.AmbientSource);
+    Begin(D3DCOLOR_XRGB(0, 0, 64));
+    if (C.Vc == Green) {
+      ColoredVertex Q[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFF00FF00u},
+                            {1, 1, 0.5f, 0, 0, -1, 0xFF00FF00u},
+                            {-1, -1, 0.5f, 0, 0, -1, 0xFF00FF00u},
+                            {1, -1, 0.5f, 0, 0, -1, 0xFF00FF00u}};
+      Dev->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+      ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof(ColoredVertex)), S_OK);
+    } else {
+      Quad({0, 0, -1});
+    }
+    End();
+    EXPECT_TRUE(Near(At(Frame(), 160, 120), C.Want, 2));
+  }
+}
+
+TEST_F(GlTransformed, CellOnStageZeroAndSphereMapOnStageOneCombine) {
+  // The machine's cabinet look: stage 0 shows a cell of its atlas through
+  // the texture matrix, stage 1 a camera-space-normal environment map
+  // doubled onto it.
+  Dev->SetTexture(0, MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF643219u, 0xFF000000u, 0xFF000000u}));
+  Dev->SetTexture(1, MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF000000u, 0xFFC86440u, 0xFF000000u}));
+  EngineStages();
+  Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+  D3DXMATRIX Cell, Sphere;
+  D3DXMatrixIdentity(&Cell);
+  Cell._11 = Cell._22 = 0.5f;
+  Cell._31 = 0.5f; // the top-right cell
+  Dev->SetTransform(D3DTS_TEXTURE0, &Cell);
+  Dev->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  D3DXMatrixIdentity(&Sphere);
+  Sphere._11 = 0.5f;
+  Sphere._22 = -0.5f;
+  Sphere._41 = Sphere._42 = 0.5f;
+  Dev->SetTransform(D3DTS_TEXTURE1, &Sphere);
+  Dev->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  Dev->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  Dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
+  Dev->SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  Dev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  Quad({-0.6f, -0.6f, -0.529f}); // the sphere map's bottom-left cell
+  End();
+  EXPECT_TRUE(Near(At(Frame(), 160, 120), {157, 39, 13}, 2));
+}
+
+TEST_F(GlRender, FlatShadingTakesTheFirstVertexColour) {
+  EngineStages();
+  ScreenVertex T[3] = {{100, 50, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                       {200, 150, 0.5f, 1, 0xFF00FF00u, 0, 0},
+                       {100, 150, 0.5f, 1, 0xFF0000FFu, 0, 0}};
+  Dev->SetVertexShader(ScreenFvf);
+  for (DWORD Mode : {DWORD(D3DSHADE_FLAT), DWORD(D3DSHADE_GOURAUD)}) {
+    SCOPED_TRACE(::testing::Message() << "shade " << Mode);
+    Dev->SetRenderState(D3DRS_SHADEMODE, Mode);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, T, sizeof(ScreenVertex)), S_OK);
+    End();
+    std::vector<uint32_t> F = Frame();
+    if (Mode == D3DSHADE_FLAT) {
+      EXPECT_TRUE(Near(At(F, 130, 120), {255, 0, 0}, 0));
+      EXPECT_TRUE(Near(At(F, 105, 145), {255, 0, 0}, 0));
+    } else {
+      Rgb Mid = RgbOf(At(F, 130, 120));
+      EXPECT_GT(Mid.G, 0);
+      EXPECT_GT(Mid.B, 0);
+    }
+  }
+}
+
+TEST_F(GlRender, DrawingAfterPresentUsesTheDeviceViewport) {
+  EngineStages();
+  D3DVIEWPORT8 V;
+  V.X = 0;
+  V.Y = 0;
+  V.Width = 160;
+  V.Height = 120;
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  Dev->SetViewport(&V);
+  ScreenQuad(0, 0, 160, 120, 0.5f, 0xFFFF0000u);
+  End();
+  ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  ScreenQuad(0, 0, 160, 120, 0.5f, 0xFF00FF00u);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 80, 60), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 159, 119), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 161, 121), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 300, 200), {0, 0, 0}, 0));
+}
+
+TEST_F(GlRender, MultisampledTargetResolvesForReadBack) {
+  D3DPRESENT_PARAMETERS Pp = Dev->PresentParameters();
+  Pp.MultiSampleType = D3DMULTISAMPLE_TYPE(4);
+  ASSERT_EQ(Dev->Reset(&Pp), S_OK);
+  EngineStages();
+  Begin(D3DCOLOR_XRGB(0, 0, 255));
+  ScreenQuad(10, 10, 100, 100, 0.5f, 0xFFFF0000u);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_EQ(At(F, 50, 50), 0xFFFF0000u);
+  EXPECT_EQ(At(F, 5, 5), 0xFF0000FFu);
+  EXPECT_EQ(At(F, 200, 200), 0xFF0000FFu);
 }
 
 TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {
