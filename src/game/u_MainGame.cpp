@@ -8,6 +8,7 @@ void TMainGame::FramePlay() {}
 void TMainGame::FrameLikelihood() {}
 // Built with the 1000-game simulation.
 void TMainGame::FrameSimulation() {}
-// Built with the per-machine files.
-void TMainGame::MachineStateFile(bool) {}
 void TMainGame::FreeResources() {}
+
+// Built with the menu line engine: MenuLines[Line].Text := Text.
+void SetMenuLineText(uint8_t, const std::string &) {}

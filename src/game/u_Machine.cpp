@@ -1,0 +1,24 @@
+#include "game/u_Machine.h"
+
+TMachine Machine;
+TReelMotion ReelMotion[5];
+TNudgeSetup NudgeSetup;
+TMachineLight MachineLight = {{2.3f, -45.9f, 6.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}};
+uint8_t MachineMipLevels[2];
+
+float CameraYaw = 0, CameraPitch = 0, CameraRoll = 0;
+float CameraDistance = 300.0f;
+float CameraYawMin = -33.0f, CameraYawMax = 33.0f;
+float CameraPitchMax = 17.0f, CameraPitchMin = -17.0f;
+float CameraDistanceMax = 300.0f, CameraDistanceMin = 150.0f;
+int32_t SavedCamera[4] = {300000, 0, 0, 0};
+
+TLikelihood Likelihood;
+uint32_t SimGames = 0;
+int32_t SimBalance = 0;
+uint8_t CompetitionOn = 0, CompetitionRunning = 0;
+uint16_t CompetitionGame = 0, CompetitionPoints = 0, CompetitionHiscore = 0;
+int32_t CompetitionCredit = 0;
+uint8_t NewCompetitionHiscore = 0;
+int32_t Hiscore = 0;
+uint8_t NewHiscore = 0;

@@ -1,0 +1,216 @@
+// The per-machine files in MACHINES\: the state file (.CFG, 60 lines), the
+// hiscore file (.SHI for lever machines, .HI for disc machines) and the
+// plain-text preset script (.cht). Reading never ends the program: a
+// missing or unreadable line takes the value of a missing file, values out
+// of range are clamped. Writes are atomic; a failed one is reported on
+// standard error and play goes on.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include "engine/u_Encrypt.h"
+#include "engine/u_error.h"
+#include "game/u_MachineDefinition.h"
+#include "game/u_MachineFiles.h"
+#include "game/u_MainGame.h"
+#include "game/u_Machine.h"
+#include "platform/win/files.h"
+#include "shell/variables/u_Variables.h"
+
+namespace {
+
+TEncrypt &Scrambler() {
+  static TEncrypt Local;
+  return Encryptor ? *Encryptor : Local;
+}
+
+// Line I as an integer clamped into Lo..Hi; false when it is missing or not
+// a number.
+bool LineInteger(const TStringList &L, size_t I, int64_t Lo, int64_t Hi, int64_t &V) {
+  if (I >= L.size()) return false;
+  int64_t X = 0;
+  if (ParseIntegerText(L[I], X) == TNumberResult::NotANumber) return false;
+  V = X < Lo ? Lo : X > Hi ? Hi : X;
+  return true;
+}
+
+bool ReadList(const std::string &Name, TStringList &L) {
+  if (!platform::FileExists(Name)) return false;
+  try {
+    Scrambler().LoadStringList(Name, 1, L, ScrambleBaseSeed, true);
+    return true;
+  } catch (const EFileError &Ex) {
+    std::fprintf(stderr, "%s\n", Ex.what());
+    return false;
+  }
+}
+
+void WriteList(const std::string &Name, const TStringList &L) {
+  try {
+    Scrambler().SaveStringList(Name, 0, L, ScrambleBaseSeed, true);
+  } catch (const EFileError &Ex) {
+    std::fprintf(stderr, "%s\n", Ex.what());
+  }
+}
+
+int32_t Round32(double V) {
+  double R = std::nearbyint(V);
+  if (!(R >= double(INT32_MIN))) return INT32_MIN; // also NaN
+  if (R > double(INT32_MAX)) return INT32_MAX;
+  return int32_t(R);
+}
+
+uint8_t HighestAllowedStep() {
+  for (int s = 8; s >= 1; --s)
+    if (Machine.BetStepAllowed[s]) return uint8_t(s);
+  return 0;
+}
+
+uint8_t LowestAllowedStep() {
+  for (int s = 1; s <= 8; ++s)
+    if (Machine.BetStepAllowed[s]) return uint8_t(s);
+  return 0;
+}
+
+std::string MoneyText(int32_t Cents) {
+  int64_t A = Cents < 0 ? -int64_t(Cents) : int64_t(Cents);
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "$%lld.%02lld", (long long)(A / 100), (long long)(A % 100));
+  return Buf;
+}
+
+} // namespace
+
+std::string MachineFileName(const std::string &Extension) {
+  std::string Entry;
+  if (MachineList && MachineIndex < MachineList->size()) Entry = (*MachineList)[MachineIndex];
+  Entry = Entry.size() >= 4 ? Entry.substr(0, Entry.size() - 4) : std::string();
+  return "MACHINES\\" + Entry + Extension;
+}
+
+std::string TodayDateText() {
+  std::time_t T = std::time(nullptr);
+  std::tm Tm{};
+  if (!localtime_r(&T, &Tm)) return "--.--.--";
+  char Buf[48];
+  std::snprintf(Buf, sizeof Buf, "%02d.%02d.%02d", Tm.tm_mday % 100, (Tm.tm_mon + 1) % 100, Tm.tm_year % 100);
+  return Buf;
+}
+
+void TMainGame::MachineStateFile(bool Load) {
+  TMachine &M = Machine;
+  std::string Name = MachineFileName(".CFG");
+  if (Load) {
+    TStringList L;
+    bool Exists = ReadList(Name, L); // an unreadable file reads as a missing one
+    int64_t V;
+    // Credit and counter.
+    int32_t Credit = LineInteger(L, 0, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
+    M.Credit = M.DisplayedCredit = Credit;
+    uint16_t Games = LineInteger(L, 1, 0, 65535, V) ? uint16_t(V) : 0;
+    M.SpecialGames = M.DisplayedSpecialGames = Games;
+    // Lamps: only "T" lights; a missing series lamp line is off, a missing
+    // win-plan lamp line keeps the lamp as it is.
+    for (size_t i = 0; i < 12; ++i) M.SeriesLampLit[i] = 2 + i < L.size() && L[2 + i] == "T";
+    for (size_t i = 0; i < 40; ++i)
+      if (14 + i < L.size()) M.WinPlanLampLit[i] = L[14 + i] == "T";
+    // Camera.
+    int32_t MaxD = Round32(double(CameraDistanceMax) * 1000.0);
+    int32_t D = LineInteger(L, 54, INT32_MIN, INT32_MAX, V) ? int32_t(V) : MaxD;
+    if (Exists) {
+      if (double(CameraDistanceMax) * 1000.0 < double(D)) D = MaxD;
+      if (double(CameraDistanceMin) * 1000.0 > double(D)) D = Round32(double(CameraDistanceMin) * 1000.0);
+    }
+    SavedCamera[0] = D;
+    SavedCamera[1] = LineInteger(L, 55, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
+    SavedCamera[2] = LineInteger(L, 56, INT32_MIN, INT32_MAX, V) ? int32_t(V) : (M.IsLeverMachine ? 17000 : 0);
+    SavedCamera[3] = LineInteger(L, 57, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
+    M.BetStep = LineInteger(L, 58, 0, 255, V) ? uint8_t(V) : 1;
+    M.Jackpot = LineInteger(L, 59, INT32_MIN, INT32_MAX, V) ? int32_t(V) : M.JackpotStart;
+    if (M.IsLeverMachine) {
+      uint8_t Step = M.JackpotStart > 0 ? HighestAllowedStep() : LowestAllowedStep();
+      if (Step) M.BetStep = Step;
+    }
+    M.PrevBetStep = M.BetStep;
+    return;
+  }
+  if (M.PresetActive) return;
+  TStringList L;
+  L.push_back(std::to_string(M.DisplayedCredit));
+  L.push_back(std::to_string(M.DisplayedSpecialGames));
+  for (int i = 0; i < 12; ++i) L.push_back(M.SeriesLampLit[i] ? "T" : "F");
+  for (int i = 0; i < 40; ++i) L.push_back(M.WinPlanLampLit[i] ? "T" : "F");
+  SavedCamera[0] = Round32(double(CameraDistance) * 1000.0);
+  if (SavedCamera[0] < 150000) SavedCamera[0] = 150000;
+  SavedCamera[1] = Round32(double(CameraYaw) * 1000.0);
+  SavedCamera[2] = Round32(double(CameraPitch) * 1000.0);
+  SavedCamera[3] = Round32(double(CameraRoll) * 1000.0);
+  for (int i = 0; i < 4; ++i) L.push_back(std::to_string(SavedCamera[i]));
+  L.push_back(std::to_string(M.BetStep));
+  L.push_back(std::to_string(M.Jackpot));
+  WriteList(Name, L);
+}
+
+void TMainGame::HiscoreFile(bool Load, std::string &Text) {
+  Text = "--.--.--";
+  TStringList L;
+  int64_t V;
+  if (Machine.IsLeverMachine) {
+    std::string Name = MachineFileName(".SHI");
+    if (Load) {
+      if (ReadList(Name, L)) {
+        Hiscore = LineInteger(L, 0, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
+        if (L.size() > 1) Text = L[1];
+      } else {
+        Hiscore = 0;
+      }
+    } else if (NewHiscore) {
+      Text = TodayDateText();
+      WriteList(Name, {std::to_string(Hiscore), Text});
+    }
+    Text = MoneyText(Hiscore) + " / " + Text;
+    return;
+  }
+  std::string Name = MachineFileName(".HI");
+  if (Load) {
+    if (ReadList(Name, L)) {
+      // Lines 0 and 1 (game count and credit) are kept for the record only.
+      CompetitionHiscore = LineInteger(L, 2, 0, 65535, V) ? uint16_t(V) : 0;
+      if (L.size() > 3) Text = L[3];
+    } else {
+      CompetitionHiscore = 0;
+    }
+  } else if (NewCompetitionHiscore) {
+    if (CompetitionCredit > 9000) CompetitionCredit = 9000;
+    Text = TodayDateText();
+    WriteList(Name, {std::to_string(CompetitionGame), std::to_string(CompetitionCredit),
+                     std::to_string(CompetitionPoints), Text});
+  }
+  Text = std::to_string(CompetitionHiscore) + " / " + Text;
+}
+
+void TMainGame::LoadPresetFile() {
+  TMachine &M = Machine;
+  std::string Name = MachineFileName(".cht");
+  if (!platform::FileExists(Name)) {
+    M.PresetActive = 0;
+    return;
+  }
+  std::vector<uint8_t> Bytes;
+  if (!platform::ReadFileBytes(Name, Bytes, MaxPresetFileSize)) {
+    std::fprintf(stderr, "Cannot read the preset file \"%s\"\n", Name.c_str());
+    M.PresetActive = 0;
+    return;
+  }
+  M.PresetScript = TEncrypt::SplitLines(Bytes.data(), Bytes.size());
+  const TStringList &L = M.PresetScript;
+  M.PresetActive = 1;
+  M.PresetCursor = 4;
+  int64_t V;
+  M.Credit = M.DisplayedCredit = LineInteger(L, 0, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
+  M.SpecialGames = M.DisplayedSpecialGames = LineInteger(L, 1, 0, 65535, V) ? uint16_t(V) : 0;
+  auto Lit = [&](size_t Line, size_t i) {
+    return Line < L.size() && i < L[Line].size() && (L[Line][i] == 'T' || L[Line][i] == 't');
+  };
+  for (size_t i = 0; i < 12; ++i) M.SeriesLampLit[i] = Lit(2, i);
+  for (size_t i = 0; i < 40; ++i) M.WinPlanLampLit[i] = Lit(3, i);
+}
