@@ -1,0 +1,69 @@
+#include "platform/sdl/sdl_audio.h"
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+constexpr int DeviceRate = 44100;
+}
+
+SdlAudio::SdlAudio() : Mix(std::make_shared<AudioMixer>(DeviceRate)) {}
+
+SdlAudio::~SdlAudio() {
+  Close();
+  if (Audio() == this) SetAudioBackend(nullptr);
+}
+
+void SdlAudio::Callback(void *User, uint8_t *Stream, int Len) {
+  auto *Self = static_cast<SdlAudio *>(User);
+  Self->Mix->Mix(reinterpret_cast<int16_t *>(Stream), size_t(Len) / 4);
+}
+
+bool SdlAudio::Open() {
+  if (Device) return true;
+  if (!SubsystemUp) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Error = SDL_GetError();
+      return false;
+    }
+    SubsystemUp = true;
+  }
+  SDL_AudioSpec Want;
+  SDL_zero(Want);
+  Want.freq = DeviceRate;
+  Want.format = AUDIO_S16SYS;
+  Want.channels = 2;
+  Want.samples = 1024;
+  Want.callback = &SdlAudio::Callback;
+  Want.userdata = this;
+  SDL_AudioSpec Have;
+  // No changes allowed: SDL converts to whatever the device needs.
+  SDL_AudioDeviceID Id = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
+  if (Id == 0) {
+    Error = SDL_GetError();
+    return false;
+  }
+  Device = Id;
+  SDL_PauseAudioDevice(Device, 0);
+  return true;
+}
+
+void SdlAudio::Close() {
+  if (Device) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(Device);
+    Device = 0;
+  }
+  if (SubsystemUp) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SubsystemUp = false;
+  }
+}
+
+std::unique_ptr<SdlAudio> CreateSdlAudio() {
+  auto A = std::make_unique<SdlAudio>();
+  A->Open();
+  SetAudioBackend(A.get());
+  return A;
+}
+
+} // namespace platform
