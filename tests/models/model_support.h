@@ -13,7 +13,8 @@
 
 namespace modeltest {
 
-// An engine whose Device is a null device (no window, no scene).
+// An engine whose Device is a null device (no window) inside a scene, so
+// that draws reach the null renderer and are counted.
 class NullDeviceEnv {
 public:
   NullDeviceEnv() {
@@ -27,8 +28,10 @@ public:
     E = new TQVEngine();
     E->Device = Device;
     Engine = E;
+    Device->BeginScene();
   }
   ~NullDeviceEnv() {
+    Device->EndScene();
     E->Device = nullptr;
     delete E;
     Engine = nullptr;
