@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8math.h"
@@ -221,6 +222,7 @@ TEST_F(GlRender, ScreenQuadCoversExactlyItsPixels) {
 // A lit triangle facing the camera, built from the camera's own axes so that
 // it shows clockwise on screen.
 struct LitCase {
+  const char *Name;
   D3DXVECTOR3 Eye;
   bool LightTowardsFace; // the light travels along the view direction
   Rgb Want;
@@ -304,14 +306,16 @@ TEST_P(GlLitTriangle, LandsWhereTheMatricesSayLitByAWorldSpaceLight) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, GlLitTriangle,
-                         ::testing::Values(LitCase{{0, 0, -5}, true, {255, 128, 64}},
-                                           LitCase{{-5, 0, 0}, true, {255, 128, 64}},
-                                           LitCase{{3, 2, -4}, true, {255, 128, 64}},
-                                           LitCase{{0, 0, -5}, true, {255, 128, 64}, D3DX_PI / 2},
-                                           LitCase{{3, 2, -4}, true, {255, 128, 64}, 1.0f},
-                                           LitCase{{0, 0, -5}, false, {0, 0, 0}},
-                                           LitCase{{-5, 0, 0}, false, {0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Views, GlLitTriangle,
+    ::testing::Values(LitCase{"Front", {0, 0, -5}, true, {255, 128, 64}},
+                      LitCase{"Side", {-5, 0, 0}, true, {255, 128, 64}},
+                      LitCase{"Oblique", {3, 2, -4}, true, {255, 128, 64}},
+                      LitCase{"FrontTurnedWorld", {0, 0, -5}, true, {255, 128, 64}, D3DX_PI / 2},
+                      LitCase{"ObliqueTurnedWorld", {3, 2, -4}, true, {255, 128, 64}, 1.0f},
+                      LitCase{"FrontLitFromBehind", {0, 0, -5}, false, {0, 0, 0}},
+                      LitCase{"SideLitFromBehind", {-5, 0, 0}, false, {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<LitCase> &I) { return std::string(I.param.Name); });
 
 TEST_F(GlRender, DepthTestDecidesWhichQuadShows) {
   struct Case {
@@ -744,6 +748,19 @@ TEST_F(GlRender, MultisampledTargetResolvesForReadBack) {
   EXPECT_EQ(At(F, 50, 50), 0xFFFF0000u);
   EXPECT_EQ(At(F, 5, 5), 0xFF0000FFu);
   EXPECT_EQ(At(F, 200, 200), 0xFF0000FFu);
+}
+
+TEST_F(GlRender, TextureOutlivesItsDevice) {
+  IDirect3DTexture8 *T = MakeTexture(2, 2, D3DFMT_A8R8G8B8, {1, 2, 3, 4});
+  Dev->SetTexture(0, T);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 8, 8, 0.5f, 0xFFFFFFFFu);
+  End();
+  Dev->Release();
+  Dev = nullptr;
+  EXPECT_EQ(T->Handle, 0u);
+  Owned.clear();
+  T->Release();
 }
 
 TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {

@@ -140,6 +140,12 @@ IDirect3DDevice8::~IDirect3DDevice8() {
     }
   if (Stream0) Stream0->Release();
   if (Indices) Indices->Release();
+  for (IDirect3DTexture8 *T : LiveTextures) {
+    if (T->Handle && RenderBackend) RenderBackend->DestroyTexture(T->Handle);
+    T->Handle = 0;
+    T->Owner = nullptr;
+  }
+  LiveTextures.clear();
   if (LastDevice == this) LastDevice = nullptr;
 }
 
@@ -419,6 +425,7 @@ HRESULT IDirect3DDevice8::GetTexture(DWORD Stage, IDirect3DTexture8 **T) {
 void IDirect3DDevice8::ForgetTexture(IDirect3DTexture8 *T) {
   if (T->Handle && RenderBackend) RenderBackend->DestroyTexture(T->Handle);
   T->Handle = 0;
+  LiveTextures.erase(T);
 }
 
 HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
@@ -462,6 +469,7 @@ HRESULT IDirect3DDevice8::CreateTexture(UINT Width, UINT Height, UINT LevelCount
   T->Pool = Pool;
   T->Usage = Usage;
   T->Owner = this;
+  LiveTextures.insert(T);
   UINT W = Width, H = Height;
   for (UINT L = 0; L < LevelCount; ++L) {
     IDirect3DTexture8::Level Lv;

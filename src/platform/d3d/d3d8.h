@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "platform/d3d/d3d8types.h"
@@ -192,6 +193,9 @@ private:
   std::map<DWORD, D3DLIGHT8> AllLights;
   std::map<DWORD, bool> AllLightsEnabled;
   IDirect3DTexture8 *Textures[D3DMAXSTAGES] = {};
+  // Every texture this device created that still exists: a texture may
+  // outlive its device and must then forget it.
+  std::set<IDirect3DTexture8 *> LiveTextures;
   IDirect3DVertexBuffer8 *Stream0 = nullptr;
   UINT Stream0Stride = 0;
   IDirect3DIndexBuffer8 *Indices = nullptr;
