@@ -344,21 +344,16 @@ struct GlRenderer::Impl {
   void DepthRange(const std::array<float, 2> &D) {
     if (Changed(Sh.DepthRange.Set(D))) glDepthRange(D[0], D[1]);
   }
-  // Everything unknown again (after code that changed GL behind the shadow).
-  void Forget() { Sh = GlShadow(); }
-
-  GLuint WhiteTexture() {
-    if (White) return White;
+  // The texture an enabled stage without a texture samples: one white texel.
+  void MakeWhiteTexture() {
     glGenTextures(1, &White);
-    Unit(0);
-    Sh.Bound[0].Set(White);
     glBindTexture(GL_TEXTURE_2D, White);
     const uint32_t Px = 0xFFFFFFFFu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &Px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return White;
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
 
   void ApplySampler(int U, TextureInfo &T, const DWORD *St) {
@@ -515,6 +510,7 @@ GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) {
     glTexGenfv(GL_R, GL_EYE_PLANE, Planes[2]);
   }
   P->ActiveTexture(GL_TEXTURE0);
+  P->MakeWhiteTexture();
 }
 
 GlRenderer::~GlRenderer() {
@@ -896,7 +892,7 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
       G.Bind(U, S.Texture[U]);
       G.ApplySampler(U, It->second, St);
     } else {
-      G.Bind(U, G.WhiteTexture());
+      G.Bind(U, G.White);
     }
     Combiner C = StageCombiner(St);
     if (G.Changed(G.Sh.Env[U].Set(C))) {
