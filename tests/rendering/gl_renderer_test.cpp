@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -761,6 +762,90 @@ TEST_F(GlRender, TextureOutlivesItsDevice) {
   EXPECT_EQ(T->Handle, 0u);
   Owned.clear();
   T->Release();
+}
+
+TEST_F(GlRender, IndexedDrawsFromBuffersWithABaseVertex) {
+  EngineStages();
+  // Two quads in one vertex buffer; the index list names the second one's
+  // corners from the base vertex 4.
+  ScreenVertex V[8] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0},     {10, 0, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                       {0, 10, 0.5f, 1, 0xFFFF0000u, 0, 0},    {10, 10, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                       {100, 100, 0.5f, 1, 0xFF00FF00u, 0, 0}, {140, 100, 0.5f, 1, 0xFF00FF00u, 0, 0},
+                       {100, 140, 0.5f, 1, 0xFF00FF00u, 0, 0}, {140, 140, 0.5f, 1, 0xFF00FF00u, 0, 0}};
+  const uint16_t I[6] = {0, 1, 2, 2, 1, 3};
+  IDirect3DVertexBuffer8 *Vb = nullptr;
+  IDirect3DIndexBuffer8 *Ib = nullptr;
+  ASSERT_EQ(Dev->CreateVertexBuffer(sizeof V, D3DUSAGE_WRITEONLY, ScreenFvf, D3DPOOL_MANAGED, &Vb), S_OK);
+  ASSERT_EQ(Dev->CreateIndexBuffer(sizeof I, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &Ib), S_OK);
+  BYTE *P = nullptr;
+  ASSERT_EQ(Vb->Lock(0, 0, &P, 0), S_OK);
+  std::memcpy(P, V, sizeof V);
+  Vb->Unlock();
+  ASSERT_EQ(Ib->Lock(0, 0, &P, 0), S_OK);
+  std::memcpy(P, I, sizeof I);
+  Ib->Unlock();
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  Dev->SetVertexShader(ScreenFvf);
+  Dev->SetStreamSource(0, Vb, sizeof(ScreenVertex));
+  Dev->SetIndices(Ib, 4);
+  ASSERT_EQ(Dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), S_OK);
+  // The same quad from memory.
+  const uint16_t J[4] = {0, 1, 2, 3};
+  for (ScreenVertex &W : V) W.Y += 100;
+  ASSERT_EQ(Dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, 8, 2, J, D3DFMT_INDEX16, V, sizeof(ScreenVertex)),
+            S_OK);
+  End();
+  Dev->SetStreamSource(0, nullptr, 0);
+  Dev->SetIndices(nullptr, 0);
+  Vb->Release();
+  Ib->Release();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 5, 5), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 120, 120), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 139, 139), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 5, 105), {255, 0, 0}, 0));
+}
+
+TEST_F(GlRender, StagesReadTheCoordinateSetTheirIndexNames) {
+  struct TwoSetVertex {
+    float X, Y, Z, Rhw;
+    D3DCOLOR Color;
+    float U0, V0, U1, V1;
+  };
+  Dev->SetTexture(0, Atlas());
+  Dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  Dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  for (DWORD Set : {0u, 1u}) {
+    SCOPED_TRACE(::testing::Message() << "set " << Set);
+    Dev->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, Set);
+    TwoSetVertex Q[4];
+    const float Xy[4][2] = {{0, 0}, {50, 0}, {0, 50}, {50, 50}};
+    for (int K = 0; K < 4; ++K) Q[K] = {Xy[K][0], Xy[K][1], 0.5f, 1, 0xFFFFFFFFu, 0.25f, 0.25f, 0.75f, 0.25f};
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    Dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof(TwoSetVertex)), S_OK);
+    End();
+    EXPECT_TRUE(Near(At(Frame(), 25, 25), Set == 0 ? Rgb{255, 0, 0} : Rgb{0, 255, 0}, 0));
+  }
+}
+
+TEST_F(GlRender, WriteMaskAndWireframeLimitWhatIsDrawn) {
+  EngineStages();
+  Dev->SetRenderState(D3DRS_COLORWRITEENABLE, 1); // red only
+  Begin(D3DCOLOR_XRGB(0, 0, 255));
+  ScreenQuad(0, 0, 50, 50, 0.5f, 0xFFFFFFFFu);
+  End();
+  EXPECT_TRUE(Near(At(Frame(), 25, 25), {255, 0, 255}, 0));
+  Dev->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  Dev->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(10, 10, 110, 110, 0.5f, 0xFFFFFFFFu);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 40, 60), {0, 0, 0}, 0));
+  int Lit = 0;
+  for (int X = 0; X < 120; ++X) Lit += RgbOf(At(F, X, 10)).R > 0;
+  EXPECT_GT(Lit, 90);
 }
 
 TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {
