@@ -1,17 +1,17 @@
 // The OpenGL renderer behind the device, on SDL's offscreen driver: frames
 // are drawn through the device and read back pixel by pixel.
-#include <gtest/gtest.h>
-#include <SDL.h>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
+#include <SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZK_LEAK_CHECK 1
@@ -97,14 +97,15 @@ protected:
     Pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     Pp.EnableAutoDepthStencil = 1;
     Pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_EQ(D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                &Pp, &Dev),
+    ASSERT_EQ(D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                D3DCREATE_HARDWARE_VERTEXPROCESSING, &Pp, &Dev),
               S_OK);
     Gl = static_cast<platform::GlRenderer *>(Dev->Backend());
     ASSERT_NE(Gl, nullptr);
   }
   void TearDown() override {
-    for (IDirect3DTexture8 *T : Owned) T->Release();
+    for (IDirect3DTexture8 *T : Owned)
+      T->Release();
     Owned.clear();
     if (Dev) Dev->Release();
     if (D3D) D3D->Release();
@@ -168,7 +169,9 @@ protected:
     EXPECT_EQ(H, Height);
     return P;
   }
-  static uint32_t At(const std::vector<uint32_t> &F, int X, int Y) { return F[size_t(Y) * Width + size_t(X)]; }
+  static uint32_t At(const std::vector<uint32_t> &F, int X, int Y) {
+    return F[size_t(Y) * Width + size_t(X)];
+  }
 
   std::unique_ptr<platform::SdlVideo> Video;
   IDirect3D8 *D3D = nullptr;
@@ -180,7 +183,8 @@ protected:
 TEST_F(GlRender, ClearWritesTheExactColourInsideTheViewport) {
   ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0x12, 0x34, 0x56), 1.0f, 0), S_OK);
   std::vector<uint32_t> F = Frame();
-  for (uint32_t P : F) ASSERT_EQ(P, 0xFF123456u);
+  for (uint32_t P : F)
+    ASSERT_EQ(P, 0xFF123456u);
 
   D3DVIEWPORT8 V;
   V.X = 10;
@@ -292,17 +296,20 @@ TEST_P(GlLitTriangle, LandsWhereTheMatricesSayLitByAWorldSpaceLight) {
   struct Cull {
     DWORD Mode;
     bool Clockwise, Visible;
-  } Culls[] = {{D3DCULL_CCW, true, true},  {D3DCULL_CCW, false, false}, {D3DCULL_CW, true, false},
-               {D3DCULL_CW, false, true},  {D3DCULL_NONE, true, true},  {D3DCULL_NONE, false, true}};
+  } Culls[] = {{D3DCULL_CCW, true, true}, {D3DCULL_CCW, false, false}, {D3DCULL_CW, true, false},
+               {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true},  {D3DCULL_NONE, false, true}};
   for (const Cull &K : Culls) {
-    SCOPED_TRACE(::testing::Message() << "cull " << K.Mode << (K.Clockwise ? " clockwise" : " counter-clockwise"));
+    SCOPED_TRACE(::testing::Message()
+                 << "cull " << K.Mode << (K.Clockwise ? " clockwise" : " counter-clockwise"));
     Dev->SetRenderState(D3DRS_CULLMODE, K.Mode);
     Begin(D3DCOLOR_XRGB(0, 0, 64));
     Tri(K.Clockwise);
     End();
     std::vector<uint32_t> F = Frame();
-    if (K.Visible) EXPECT_TRUE(Near(At(F, Cx, Cy), C.Want, 2));
-    else EXPECT_TRUE(Near(At(F, Cx, Cy), {0, 0, 64}, 0));
+    if (K.Visible)
+      EXPECT_TRUE(Near(At(F, Cx, Cy), C.Want, 2));
+    else
+      EXPECT_TRUE(Near(At(F, Cx, Cy), {0, 0, 64}, 0));
     EXPECT_TRUE(Near(At(F, Tx, Ty), {0, 0, 64}, 0));
   }
 }
@@ -322,13 +329,15 @@ TEST_F(GlRender, DepthTestDecidesWhichQuadShows) {
   struct Case {
     DWORD ZEnable, ZFunc, ZWrite;
     Rgb Want;
-  } Cases[] = {{D3DZB_TRUE, D3DCMP_LESSEQUAL, 1, {255, 0, 0}}, {D3DZB_TRUE, D3DCMP_GREATER, 1, {0, 64, 0}},
-               {D3DZB_FALSE, D3DCMP_LESSEQUAL, 1, {0, 0, 255}}, {D3DZB_TRUE, D3DCMP_ALWAYS, 1, {0, 0, 255}},
-               {D3DZB_TRUE, D3DCMP_NEVER, 1, {0, 64, 0}},       {D3DZB_TRUE, D3DCMP_LESSEQUAL, 0, {0, 0, 255}},
-               {D3DZB_TRUE, D3DCMP_LESS, 1, {255, 0, 0}}};
+  } Cases[] = {
+      {D3DZB_TRUE, D3DCMP_LESSEQUAL, 1, {255, 0, 0}},  {D3DZB_TRUE, D3DCMP_GREATER, 1, {0, 64, 0}},
+      {D3DZB_FALSE, D3DCMP_LESSEQUAL, 1, {0, 0, 255}}, {D3DZB_TRUE, D3DCMP_ALWAYS, 1, {0, 0, 255}},
+      {D3DZB_TRUE, D3DCMP_NEVER, 1, {0, 64, 0}},       {D3DZB_TRUE, D3DCMP_LESSEQUAL, 0, {0, 0, 255}},
+      {D3DZB_TRUE, D3DCMP_LESS, 1, {255, 0, 0}}};
   EngineStages();
   for (const Case &C : Cases) {
-    SCOPED_TRACE(::testing::Message() << "zenable " << C.ZEnable << " func " << C.ZFunc << " write " << C.ZWrite);
+    SCOPED_TRACE(::testing::Message()
+                 << "zenable " << C.ZEnable << " func " << C.ZFunc << " write " << C.ZWrite);
     Dev->SetRenderState(D3DRS_ZENABLE, C.ZEnable);
     Dev->SetRenderState(D3DRS_ZFUNC, C.ZFunc);
     Dev->SetRenderState(D3DRS_ZWRITEENABLE, C.ZWrite);
@@ -348,16 +357,51 @@ TEST_F(GlRender, BlendingMixesWithTheBackBuffer) {
     D3DCOLOR Quad;
     Rgb Want;
   } Cases[] = {
-      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD, {0, 0, 255}, D3DCOLOR_ARGB(128, 255, 0, 0), {128, 0, 127}},
-      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, {100, 100, 100}, D3DCOLOR_ARGB(128, 100, 50, 0), {150, 125, 100}},
+      {D3DBLEND_SRCALPHA,
+       D3DBLEND_INVSRCALPHA,
+       D3DBLENDOP_ADD,
+       {0, 0, 255},
+       D3DCOLOR_ARGB(128, 255, 0, 0),
+       {128, 0, 127}},
+      {D3DBLEND_SRCALPHA,
+       D3DBLEND_ONE,
+       D3DBLENDOP_ADD,
+       {100, 100, 100},
+       D3DCOLOR_ARGB(128, 100, 50, 0),
+       {150, 125, 100}},
       // A fade level of 0: additive with alpha 0 changes nothing.
-      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, {100, 100, 100}, D3DCOLOR_ARGB(0, 255, 255, 255), {100, 100, 100}},
+      {D3DBLEND_SRCALPHA,
+       D3DBLEND_ONE,
+       D3DBLENDOP_ADD,
+       {100, 100, 100},
+       D3DCOLOR_ARGB(0, 255, 255, 255),
+       {100, 100, 100}},
       // The darkening fade: black with alpha 179 over the picture.
-      {D3DBLEND_SRCALPHASAT, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD, {200, 100, 50}, D3DCOLOR_ARGB(179, 0, 0, 0), {60, 30, 15}},
-      {D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT, {200, 100, 50}, D3DCOLOR_ARGB(255, 50, 50, 50), {150, 50, 0}},
-      {D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_SUBTRACT, {50, 100, 200}, D3DCOLOR_ARGB(255, 100, 50, 50), {50, 0, 0}},
+      {D3DBLEND_SRCALPHASAT,
+       D3DBLEND_INVSRCALPHA,
+       D3DBLENDOP_ADD,
+       {200, 100, 50},
+       D3DCOLOR_ARGB(179, 0, 0, 0),
+       {60, 30, 15}},
+      {D3DBLEND_ONE,
+       D3DBLEND_ONE,
+       D3DBLENDOP_REVSUBTRACT,
+       {200, 100, 50},
+       D3DCOLOR_ARGB(255, 50, 50, 50),
+       {150, 50, 0}},
+      {D3DBLEND_ONE,
+       D3DBLEND_ONE,
+       D3DBLENDOP_SUBTRACT,
+       {50, 100, 200},
+       D3DCOLOR_ARGB(255, 100, 50, 50),
+       {50, 0, 0}},
       // The back buffer has no alpha: destination alpha is 1.
-      {D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, D3DBLENDOP_ADD, {200, 200, 200}, D3DCOLOR_ARGB(0, 10, 20, 30), {10, 20, 30}},
+      {D3DBLEND_DESTALPHA,
+       D3DBLEND_INVDESTALPHA,
+       D3DBLENDOP_ADD,
+       {200, 200, 200},
+       D3DCOLOR_ARGB(0, 10, 20, 30),
+       {10, 20, 30}},
   };
   EngineStages();
   Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -430,7 +474,8 @@ TEST_F(GlRender, TextureStagesCombineAsTheirOperationsSay) {
 
 TEST_F(GlRender, PointFilteringShowsTexelsAndAlphaFollowsTheFormat) {
   std::vector<uint32_t> Px(16);
-  for (int I = 0; I < 16; ++I) Px[size_t(I)] = 0xFF000000u | uint32_t(I * 16) << 16 | uint32_t(255 - I * 16) << 8 | 0x40u;
+  for (int I = 0; I < 16; ++I)
+    Px[size_t(I)] = 0xFF000000u | uint32_t(I * 16) << 16 | uint32_t(255 - I * 16) << 8 | 0x40u;
   Dev->SetTexture(0, MakeTexture(4, 4, D3DFMT_A8R8G8B8, Px));
   EngineStages();
   Begin(D3DCOLOR_XRGB(0, 0, 0));
@@ -438,7 +483,8 @@ TEST_F(GlRender, PointFilteringShowsTexelsAndAlphaFollowsTheFormat) {
   End();
   std::vector<uint32_t> F = Frame();
   for (int Y = 0; Y < 64; ++Y)
-    for (int X = 0; X < 64; ++X) ASSERT_EQ(At(F, X, Y), Px[size_t(Y / 16 * 4 + X / 16)]) << X << ", " << Y;
+    for (int X = 0; X < 64; ++X)
+      ASSERT_EQ(At(F, X, Y), Px[size_t(Y / 16 * 4 + X / 16)]) << X << ", " << Y;
   // Linear filtering blends neighbouring texels at a cell border.
   Dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   Begin(D3DCOLOR_XRGB(0, 0, 0));
@@ -509,8 +555,8 @@ TEST_F(GlTransformed, TextureOffsetsOfTwoComponentCoordinatesAreInTheThirdRow) {
     DWORD Flags;
     Rgb Centre, TopLeft;
   } Cases[] = {
-      {0.5f, 0.0f, 0, 0, D3DTTFF_COUNT2, {0, 255, 0}, {0, 255, 0}},     // the top-right cell
-      {0.0f, 0.5f, 0, 0, D3DTTFF_COUNT2, {0, 0, 255}, {0, 0, 255}},     // the bottom-left cell
+      {0.5f, 0.0f, 0, 0, D3DTTFF_COUNT2, {0, 255, 0}, {0, 255, 0}}, // the top-right cell
+      {0.0f, 0.5f, 0, 0, D3DTTFF_COUNT2, {0, 0, 255}, {0, 0, 255}}, // the bottom-left cell
       {0.5f, 0.5f, 0, 0, D3DTTFF_COUNT2, {255, 255, 255}, {255, 255, 255}},
       {0.0f, 0.0f, 0.5f, 0.5f, D3DTTFF_COUNT2, {255, 0, 0}, {255, 0, 0}}, // the fourth row is no offset here
       {0.5f, 0.0f, 0, 0, D3DTTFF_DISABLE, {255, 255, 255}, {255, 0, 0}},  // no transform: the whole atlas
@@ -568,7 +614,8 @@ TEST_F(GlTransformed, CameraSpaceNormalsTakeOffsetsFromTheFourthRow) {
     D3DXMatrixRotationY(&View, Turned ? D3DX_PI : 0.0f);
     Dev->SetTransform(D3DTS_VIEW, &View);
     for (const Case &C : Cases) {
-      SCOPED_TRACE(::testing::Message() << "normal " << C.Normal.x << " " << C.Normal.y << (Turned ? " turned" : ""));
+      SCOPED_TRACE(::testing::Message()
+                   << "normal " << C.Normal.x << " " << C.Normal.y << (Turned ? " turned" : ""));
       D3DXVECTOR3 N = C.Normal;
       if (Turned) N.x = -N.x, N.z = -N.z; // the world normal whose camera-space normal is C.Normal
       Begin(D3DCOLOR_XRGB(0, 0, 0));
@@ -617,12 +664,36 @@ TEST_F(GlTransformed, MaterialColoursComeFromTheSourcesTheStatesName) {
       {"colour vertex off", Green, FALSE, D3DMCS_COLOR1, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
       {"material diffuse", Green, TRUE, D3DMCS_MATERIAL, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
       {"no vertex colour", None, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, true, 0, 0, 0, {255, 0, 0}},
-      {"global ambient", Green, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, D3DCOLOR_XRGB(64, 64, 64), 0, 0,
+      {"global ambient",
+       Green,
+       TRUE,
+       D3DMCS_COLOR1,
+       D3DMCS_MATERIAL,
+       false,
+       D3DCOLOR_XRGB(64, 64, 64),
+       0,
+       0,
        {64, 64, 64}},
-      {"vertex ambient", Green, TRUE, D3DMCS_MATERIAL, D3DMCS_COLOR1, false, D3DCOLOR_XRGB(128, 128, 128), 0, 0,
+      {"vertex ambient",
+       Green,
+       TRUE,
+       D3DMCS_MATERIAL,
+       D3DMCS_COLOR1,
+       false,
+       D3DCOLOR_XRGB(128, 128, 128),
+       0,
+       0,
        {0, 128, 0}},
-      {"vertex ambient and diffuse", Green, TRUE, D3DMCS_COLOR1, D3DMCS_COLOR1, true, D3DCOLOR_XRGB(128, 128, 128), 0,
-       0, {0, 255, 0}},
+      {"vertex ambient and diffuse",
+       Green,
+       TRUE,
+       D3DMCS_COLOR1,
+       D3DMCS_COLOR1,
+       true,
+       D3DCOLOR_XRGB(128, 128, 128),
+       0,
+       0,
+       {0, 255, 0}},
       {"light ambient", Green, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, 0, 0.5f, 0, {128, 128, 128}},
       {"emissive", None, TRUE, D3DMCS_COLOR1, D3DMCS_MATERIAL, false, 0, 0, 0.5f, {0, 0, 128}},
   };
@@ -665,8 +736,10 @@ TEST_F(GlTransformed, CellOnStageZeroAndSphereMapOnStageOneCombine) {
   // The machine's cabinet look: stage 0 shows a cell of its atlas through
   // the texture matrix, stage 1 a camera-space-normal environment map
   // doubled onto it.
-  Dev->SetTexture(0, MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF643219u, 0xFF000000u, 0xFF000000u}));
-  Dev->SetTexture(1, MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF000000u, 0xFFC86440u, 0xFF000000u}));
+  Dev->SetTexture(0,
+                  MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF643219u, 0xFF000000u, 0xFF000000u}));
+  Dev->SetTexture(1,
+                  MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0xFF000000u, 0xFF000000u, 0xFFC86440u, 0xFF000000u}));
   EngineStages();
   Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
   D3DXMATRIX Cell, Sphere;
@@ -791,9 +864,11 @@ TEST_F(GlRender, IndexedDrawsFromBuffersWithABaseVertex) {
   ASSERT_EQ(Dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), S_OK);
   // The same quad from memory.
   const uint16_t J[4] = {0, 1, 2, 3};
-  for (ScreenVertex &W : V) W.Y += 100;
-  ASSERT_EQ(Dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, 8, 2, J, D3DFMT_INDEX16, V, sizeof(ScreenVertex)),
-            S_OK);
+  for (ScreenVertex &W : V)
+    W.Y += 100;
+  ASSERT_EQ(
+      Dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, 8, 2, J, D3DFMT_INDEX16, V, sizeof(ScreenVertex)),
+      S_OK);
   End();
   Dev->SetStreamSource(0, nullptr, 0);
   Dev->SetIndices(nullptr, 0);
@@ -820,7 +895,8 @@ TEST_F(GlRender, StagesReadTheCoordinateSetTheirIndexNames) {
     Dev->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, Set);
     TwoSetVertex Q[4];
     const float Xy[4][2] = {{0, 0}, {50, 0}, {0, 50}, {50, 50}};
-    for (int K = 0; K < 4; ++K) Q[K] = {Xy[K][0], Xy[K][1], 0.5f, 1, 0xFFFFFFFFu, 0.25f, 0.25f, 0.75f, 0.25f};
+    for (int K = 0; K < 4; ++K)
+      Q[K] = {Xy[K][0], Xy[K][1], 0.5f, 1, 0xFFFFFFFFu, 0.25f, 0.25f, 0.75f, 0.25f};
     Begin(D3DCOLOR_XRGB(0, 0, 0));
     Dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
     ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof(TwoSetVertex)), S_OK);
@@ -844,7 +920,8 @@ TEST_F(GlRender, WriteMaskAndWireframeLimitWhatIsDrawn) {
   std::vector<uint32_t> F = Frame();
   EXPECT_TRUE(Near(At(F, 40, 60), {0, 0, 0}, 0));
   int Lit = 0;
-  for (int X = 0; X < 120; ++X) Lit += RgbOf(At(F, X, 10)).R > 0;
+  for (int X = 0; X < 120; ++X)
+    Lit += RgbOf(At(F, X, 10)).R > 0;
   EXPECT_GT(Lit, 90);
 }
 

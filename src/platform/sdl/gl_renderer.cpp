@@ -39,7 +39,8 @@ Mat MulMat(const Mat &A, const Mat &B) {
   for (int C = 0; C < 4; ++C)
     for (int Row = 0; Row < 4; ++Row) {
       float S = 0;
-      for (int K = 0; K < 4; ++K) S += A[K * 4 + Row] * B[C * 4 + K];
+      for (int K = 0; K < 4; ++K)
+        S += A[K * 4 + Row] * B[C * 4 + K];
       R[C * 4 + Row] = S;
     }
   return R;
@@ -50,7 +51,8 @@ D3DMATRIX MulD3D(const D3DMATRIX &A, const D3DMATRIX &B) {
   for (int I = 0; I < 4; ++I)
     for (int J = 0; J < 4; ++J) {
       float S = 0;
-      for (int K = 0; K < 4; ++K) S += A.m[I][K] * B.m[K][J];
+      for (int K = 0; K < 4; ++K)
+        S += A.m[I][K] * B.m[K][J];
       R.m[I][J] = S;
     }
   return R;
@@ -69,59 +71,91 @@ Mat ClipCorrection(float W, float H) {
 
 GLenum CmpFunc(DWORD F) {
   switch (F) {
-  case D3DCMP_NEVER: return GL_NEVER;
-  case D3DCMP_LESS: return GL_LESS;
-  case D3DCMP_EQUAL: return GL_EQUAL;
-  case D3DCMP_LESSEQUAL: return GL_LEQUAL;
-  case D3DCMP_GREATER: return GL_GREATER;
-  case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-  case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-  default: return GL_ALWAYS;
+  case D3DCMP_NEVER:
+    return GL_NEVER;
+  case D3DCMP_LESS:
+    return GL_LESS;
+  case D3DCMP_EQUAL:
+    return GL_EQUAL;
+  case D3DCMP_LESSEQUAL:
+    return GL_LEQUAL;
+  case D3DCMP_GREATER:
+    return GL_GREATER;
+  case D3DCMP_NOTEQUAL:
+    return GL_NOTEQUAL;
+  case D3DCMP_GREATEREQUAL:
+    return GL_GEQUAL;
+  default:
+    return GL_ALWAYS;
   }
 }
 
 GLenum BlendFactor(DWORD B, bool Dest) {
   switch (B) {
-  case D3DBLEND_ZERO: return GL_ZERO;
-  case D3DBLEND_ONE: return GL_ONE;
-  case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-  case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-  case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-  case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-  case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-  case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-  case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-  case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+  case D3DBLEND_ZERO:
+    return GL_ZERO;
+  case D3DBLEND_ONE:
+    return GL_ONE;
+  case D3DBLEND_SRCCOLOR:
+    return GL_SRC_COLOR;
+  case D3DBLEND_INVSRCCOLOR:
+    return GL_ONE_MINUS_SRC_COLOR;
+  case D3DBLEND_SRCALPHA:
+    return GL_SRC_ALPHA;
+  case D3DBLEND_INVSRCALPHA:
+    return GL_ONE_MINUS_SRC_ALPHA;
+  case D3DBLEND_DESTALPHA:
+    return GL_DST_ALPHA;
+  case D3DBLEND_INVDESTALPHA:
+    return GL_ONE_MINUS_DST_ALPHA;
+  case D3DBLEND_DESTCOLOR:
+    return GL_DST_COLOR;
+  case D3DBLEND_INVDESTCOLOR:
+    return GL_ONE_MINUS_DST_COLOR;
   // min(As, 1 - Ad) with the target's alpha of 1 is 0 for the colour.
-  case D3DBLEND_SRCALPHASAT: return Dest ? GL_ZERO : GL_SRC_ALPHA_SATURATE;
-  default: return Dest ? GL_ZERO : GL_ONE;
+  case D3DBLEND_SRCALPHASAT:
+    return Dest ? GL_ZERO : GL_SRC_ALPHA_SATURATE;
+  default:
+    return Dest ? GL_ZERO : GL_ONE;
   }
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE T) {
   switch (T) {
-  case D3DPT_POINTLIST: return GL_POINTS;
-  case D3DPT_LINELIST: return GL_LINES;
-  case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-  case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
-  case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-  case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+  case D3DPT_POINTLIST:
+    return GL_POINTS;
+  case D3DPT_LINELIST:
+    return GL_LINES;
+  case D3DPT_LINESTRIP:
+    return GL_LINE_STRIP;
+  case D3DPT_TRIANGLELIST:
+    return GL_TRIANGLES;
+  case D3DPT_TRIANGLESTRIP:
+    return GL_TRIANGLE_STRIP;
+  case D3DPT_TRIANGLEFAN:
+    return GL_TRIANGLE_FAN;
   }
   return GL_TRIANGLES;
 }
 
 GLint AddressMode(DWORD A, bool HaveMirrorClamp) {
   switch (A) {
-  case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-  case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-  case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-  case D3DTADDRESS_MIRRORONCE_: return HaveMirrorClamp ? GL_MIRROR_CLAMP_EXT : GL_CLAMP_TO_EDGE;
-  default: return GL_REPEAT;
+  case D3DTADDRESS_MIRROR:
+    return GL_MIRRORED_REPEAT;
+  case D3DTADDRESS_CLAMP:
+    return GL_CLAMP_TO_EDGE;
+  case D3DTADDRESS_BORDER:
+    return GL_CLAMP_TO_BORDER;
+  case D3DTADDRESS_MIRRORONCE_:
+    return HaveMirrorClamp ? GL_MIRROR_CLAMP_EXT : GL_CLAMP_TO_EDGE;
+  default:
+    return GL_REPEAT;
   }
 }
 
 std::array<float, 4> ColorOf(D3DCOLOR C) {
-  return {((C >> 16) & 0xFF) / 255.0f, ((C >> 8) & 0xFF) / 255.0f, (C & 0xFF) / 255.0f, ((C >> 24) & 0xFF) / 255.0f};
+  return {((C >> 16) & 0xFF) / 255.0f, ((C >> 8) & 0xFF) / 255.0f, (C & 0xFF) / 255.0f,
+          ((C >> 24) & 0xFF) / 255.0f};
 }
 
 float FloatBits(DWORD V) {
@@ -144,8 +178,8 @@ template <typename T> struct Shadow {
 
 // A texture unit's combiner setup.
 struct Combiner {
-  std::array<GLint, 16> V{}; // rgb op, alpha op, 3 rgb sources, 3 rgb operands, 3 alpha sources, 3 alpha operands,
-                             // rgb scale x 1000, alpha scale x 1000
+  std::array<GLint, 16> V{}; // rgb op, alpha op, 3 rgb sources, 3 rgb operands, 3 alpha sources, 3 alpha
+                             // operands, rgb scale x 1000, alpha scale x 1000
   bool operator==(const Combiner &O) const { return V == O.V; }
 };
 
@@ -168,8 +202,8 @@ enum CapIndex {
   CapLight0,
   CapCount = CapLight0 + 8
 };
-const GLenum CapEnum[CapLight0] = {GL_DEPTH_TEST,     GL_ALPHA_TEST,     GL_BLEND,     GL_CULL_FACE,  GL_LIGHTING,
-                                   GL_NORMALIZE,      GL_COLOR_MATERIAL, GL_COLOR_SUM, GL_MULTISAMPLE};
+const GLenum CapEnum[CapLight0] = {GL_DEPTH_TEST, GL_ALPHA_TEST,     GL_BLEND,     GL_CULL_FACE,  GL_LIGHTING,
+                                   GL_NORMALIZE,  GL_COLOR_MATERIAL, GL_COLOR_SUM, GL_MULTISAMPLE};
 
 enum ArrayIndex { ArrVertex, ArrNormal, ArrColor, ArrSecondary, ArrTex0, ArrCount = ArrTex0 + MaxUnits };
 
@@ -236,7 +270,9 @@ struct GlRenderer::Impl {
   std::vector<float> Positions;
   std::vector<uint32_t> Colors, Speculars;
 
-  template <typename T> void Load(T &F, const char *Name) { F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name)); }
+  template <typename T> void Load(T &F, const char *Name) {
+    F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name));
+  }
   bool LoadAll() {
     Load(GenFramebuffers, "glGenFramebuffers");
     Load(DeleteFramebuffers, "glDeleteFramebuffers");
@@ -253,14 +289,15 @@ struct GlRenderer::Impl {
     Load(MultiTexCoord4f, "glMultiTexCoord4f");
     Load(BlendEquation, "glBlendEquation");
     Load(SecondaryColorPointer, "glSecondaryColorPointer");
-    if (SDL_GL_ExtensionSupported("GL_ARB_provoking_vertex") || SDL_GL_ExtensionSupported("GL_EXT_provoking_vertex")) {
+    if (SDL_GL_ExtensionSupported("GL_ARB_provoking_vertex") ||
+        SDL_GL_ExtensionSupported("GL_EXT_provoking_vertex")) {
       Load(ProvokingVertex, "glProvokingVertex");
       if (!ProvokingVertex) Load(ProvokingVertex, "glProvokingVertexEXT");
     }
     Loaded = GenFramebuffers && DeleteFramebuffers && BindFramebuffer && FramebufferRenderbuffer &&
              GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorageMultisample &&
-             BlitFramebuffer && CheckFramebufferStatus && ActiveTexture && ClientActiveTexture && MultiTexCoord4f &&
-             BlendEquation && SecondaryColorPointer;
+             BlitFramebuffer && CheckFramebufferStatus && ActiveTexture && ClientActiveTexture &&
+             MultiTexCoord4f && BlendEquation && SecondaryColorPointer;
     return Loaded;
   }
   void Free() {
@@ -306,11 +343,21 @@ struct GlRenderer::Impl {
     if (!Changed(Sh.Array[I].Set(On))) return;
     GLenum E = GL_TEXTURE_COORD_ARRAY;
     switch (I) {
-    case ArrVertex: E = GL_VERTEX_ARRAY; break;
-    case ArrNormal: E = GL_NORMAL_ARRAY; break;
-    case ArrColor: E = GL_COLOR_ARRAY; break;
-    case ArrSecondary: E = GL_SECONDARY_COLOR_ARRAY; break;
-    default: ClientUnit(I - ArrTex0); break;
+    case ArrVertex:
+      E = GL_VERTEX_ARRAY;
+      break;
+    case ArrNormal:
+      E = GL_NORMAL_ARRAY;
+      break;
+    case ArrColor:
+      E = GL_COLOR_ARRAY;
+      break;
+    case ArrSecondary:
+      E = GL_SECONDARY_COLOR_ARRAY;
+      break;
+    default:
+      ClientUnit(I - ArrTex0);
+      break;
     }
     On ? glEnableClientState(E) : glDisableClientState(E);
   }
@@ -360,9 +407,12 @@ struct GlRenderer::Impl {
     Sampler S;
     DWORD Min = St[D3DTSS_MINFILTER], Mag = St[D3DTSS_MAGFILTER], Mip = St[D3DTSS_MIPFILTER];
     bool MinLinear = Min >= D3DTEXF_LINEAR, MagLinear = Mag >= D3DTEXF_LINEAR;
-    if (Mip == D3DTEXF_NONE || T.Levels <= 1) S.I[0] = MinLinear ? GL_LINEAR : GL_NEAREST;
-    else if (Mip == D3DTEXF_POINT) S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    else S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    if (Mip == D3DTEXF_NONE || T.Levels <= 1)
+      S.I[0] = MinLinear ? GL_LINEAR : GL_NEAREST;
+    else if (Mip == D3DTEXF_POINT)
+      S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    else
+      S.I[0] = MinLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     S.I[1] = MagLinear ? GL_LINEAR : GL_NEAREST;
     S.I[2] = AddressMode(St[D3DTSS_ADDRESSU], MirrorClamp);
     S.I[3] = AddressMode(St[D3DTSS_ADDRESSV], MirrorClamp);
@@ -388,10 +438,18 @@ namespace {
 
 void MapArg(DWORD Arg, bool Alpha, GLint &Src, GLint &Op) {
   switch (Arg & D3DTA_SELECTMASK) {
-  case D3DTA_DIFFUSE: Src = GL_PRIMARY_COLOR; break;
-  case D3DTA_TEXTURE: Src = GL_TEXTURE; break;
-  case D3DTA_TFACTOR: Src = GL_CONSTANT; break;
-  default: Src = GL_PREVIOUS; break; // current; temp and specular are not selectable here
+  case D3DTA_DIFFUSE:
+    Src = GL_PRIMARY_COLOR;
+    break;
+  case D3DTA_TEXTURE:
+    Src = GL_TEXTURE;
+    break;
+  case D3DTA_TFACTOR:
+    Src = GL_CONSTANT;
+    break;
+  default:
+    Src = GL_PREVIOUS;
+    break; // current; temp and specular are not selectable here
   }
   bool Complement = (Arg & D3DTA_COMPLEMENT) != 0;
   bool FromAlpha = Alpha || (Arg & D3DTA_ALPHAREPLICATE) != 0;
@@ -408,13 +466,17 @@ void MapOp(DWORD Op, DWORD A1, DWORD A2, bool Alpha, GLint &Func, GLint *Src, GL
   Src[2] = GL_PREVIOUS;
   Opr[2] = GL_SRC_ALPHA;
   switch (Op) {
-  case D3DTOP_SELECTARG1: Func = GL_REPLACE; break;
+  case D3DTOP_SELECTARG1:
+    Func = GL_REPLACE;
+    break;
   case D3DTOP_SELECTARG2:
     Func = GL_REPLACE;
     Src[0] = Src[1];
     Opr[0] = Opr[1];
     break;
-  case D3DTOP_MODULATE: Func = GL_MODULATE; break;
+  case D3DTOP_MODULATE:
+    Func = GL_MODULATE;
+    break;
   case D3DTOP_MODULATE2X:
     Func = GL_MODULATE;
     Scale = 2000;
@@ -424,13 +486,19 @@ void MapOp(DWORD Op, DWORD A1, DWORD A2, bool Alpha, GLint &Func, GLint *Src, GL
     Scale = 4000;
     break;
   case D3DTOP_ADD:
-  case D3DTOP_ADDSMOOTH: Func = GL_ADD; break;
-  case D3DTOP_ADDSIGNED: Func = GL_ADD_SIGNED; break;
+  case D3DTOP_ADDSMOOTH:
+    Func = GL_ADD;
+    break;
+  case D3DTOP_ADDSIGNED:
+    Func = GL_ADD_SIGNED;
+    break;
   case D3DTOP_ADDSIGNED2X:
     Func = GL_ADD_SIGNED;
     Scale = 2000;
     break;
-  case D3DTOP_SUBTRACT: Func = GL_SUBTRACT; break;
+  case D3DTOP_SUBTRACT:
+    Func = GL_SUBTRACT;
+    break;
   case D3DTOP_BLENDDIFFUSEALPHA:
   case D3DTOP_BLENDTEXTUREALPHA:
   case D3DTOP_BLENDFACTORALPHA:
@@ -484,10 +552,10 @@ GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) {
   GLint N = 1;
   glGetIntegerv(GL_MAX_TEXTURE_UNITS, &N);
   P->Units = std::max(1, std::min(int(N), MaxUnits));
-  P->BgraArrays =
-      SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") || SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
-  P->MirrorClamp =
-      SDL_GL_ExtensionSupported("GL_EXT_texture_mirror_clamp") || SDL_GL_ExtensionSupported("GL_ATI_texture_mirror_once");
+  P->BgraArrays = SDL_GL_ExtensionSupported("GL_ARB_vertex_array_bgra") ||
+                  SDL_GL_ExtensionSupported("GL_EXT_vertex_array_bgra");
+  P->MirrorClamp = SDL_GL_ExtensionSupported("GL_EXT_texture_mirror_clamp") ||
+                   SDL_GL_ExtensionSupported("GL_ATI_texture_mirror_once");
   // Fixed for the renderer's life: dithering off, specular added after
   // texturing, clockwise front faces (the winding Direct3D keeps), the first
   // vertex colouring a flat-shaded primitive, tightly packed pixel rows.
@@ -612,8 +680,8 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
   for (size_t L = 0; L < Texture.Levels.size(); ++L) {
     const auto &Lv = Texture.Levels[L];
     if (Lv.Width == 0 || Lv.Height == 0 || Lv.Pixels.size() < size_t(Lv.Width) * Lv.Height) break;
-    glTexImage2D(GL_TEXTURE_2D, GLint(L), NoAlpha ? GL_RGB8 : GL_RGBA8, GLsizei(Lv.Width), GLsizei(Lv.Height), 0,
-                 GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Lv.Pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, GLint(L), NoAlpha ? GL_RGB8 : GL_RGBA8, GLsizei(Lv.Width), GLsizei(Lv.Height),
+                 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Lv.Pixels.data());
     ++Levels;
   }
   Info.Levels = Levels;
@@ -642,7 +710,8 @@ void GlRenderer::Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, cons
   GLbitfield Mask = 0;
   if (Flags & D3DCLEAR_TARGET) {
     // The target has no alpha of its own: it stays 1.
-    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f, 1.0f);
+    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f,
+                 1.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     P->Sh.ColorMask.Known = false;
     Mask |= GL_COLOR_BUFFER_BIT;
@@ -680,10 +749,12 @@ void GlRenderer::TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int In, float
     R.fill(0.0f);
     for (int J = 0; J < 3; ++J) {
       if (J >= int(Count)) continue;
-      for (int K = 0; K < 4; ++K) R[K * 4 + J] = Coef(J, K);
+      for (int K = 0; K < 4; ++K)
+        R[K * 4 + J] = Coef(J, K);
     }
     if ((Flags & D3DTTFF_PROJECTED) && Count >= 2) {
-      for (int K = 0; K < 4; ++K) R[K * 4 + 3] = Coef(int(Count) - 1, K);
+      for (int K = 0; K < 4; ++K)
+        R[K * 4 + 3] = Coef(int(Count) - 1, K);
     } else {
       R[15] = 1.0f;
     }
@@ -732,7 +803,8 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
   if (Rhw) Normal = nullptr;
 
   // Viewport and depth range.
-  G.Viewport({GLint(Vp.X), GLint(Height) - GLint(Vp.Y) - GLint(Vp.Height), GLsizei(Vp.Width), GLsizei(Vp.Height)});
+  G.Viewport(
+      {GLint(Vp.X), GLint(Height) - GLint(Vp.Y) - GLint(Vp.Height), GLsizei(Vp.Width), GLsizei(Vp.Height)});
   G.DepthRange(Rhw ? std::array<float, 2>{0.0f, 1.0f} : std::array<float, 2>{Vp.MinZ, Vp.MaxZ});
 
   // Depth, alpha test, blending, culling, fill, shading, write masks.
@@ -756,11 +828,20 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
     if (G.Changed(G.Sh.BlendFunc.Set(F))) glBlendFunc(F.first, F.second);
     GLenum Eq = GL_FUNC_ADD;
     switch (R[D3DRS_BLENDOP]) {
-    case D3DBLENDOP_SUBTRACT: Eq = GL_FUNC_SUBTRACT; break;
-    case D3DBLENDOP_REVSUBTRACT: Eq = GL_FUNC_REVERSE_SUBTRACT; break;
-    case D3DBLENDOP_MIN_: Eq = GL_MIN; break;
-    case D3DBLENDOP_MAX_: Eq = GL_MAX; break;
-    default: break;
+    case D3DBLENDOP_SUBTRACT:
+      Eq = GL_FUNC_SUBTRACT;
+      break;
+    case D3DBLENDOP_REVSUBTRACT:
+      Eq = GL_FUNC_REVERSE_SUBTRACT;
+      break;
+    case D3DBLENDOP_MIN_:
+      Eq = GL_MIN;
+      break;
+    case D3DBLENDOP_MAX_:
+      Eq = GL_MAX;
+      break;
+    default:
+      break;
     }
     if (G.Changed(G.Sh.BlendEq.Set(Eq))) G.BlendEquation(Eq);
   }
@@ -771,13 +852,16 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
     if (G.Changed(G.Sh.CullFace.Set(R[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_BACK : GL_FRONT)))
       glCullFace(G.Sh.CullFace.V);
   }
-  GLenum Fill = R[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINT : R[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL;
+  GLenum Fill = R[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                : R[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                         : GL_FILL;
   if (G.Changed(G.Sh.PolygonMode.Set(Fill))) glPolygonMode(GL_FRONT_AND_BACK, Fill);
   if (G.Changed(G.Sh.ShadeModel.Set(R[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH)))
     glShadeModel(G.Sh.ShadeModel.V);
   DWORD Cw = R[D3DRS_COLORWRITEENABLE];
   if (G.Changed(G.Sh.ColorMask.Set({(Cw & 1) != 0, (Cw & 2) != 0, (Cw & 4) != 0, false})))
-    glColorMask(Cw & 1 ? GL_TRUE : GL_FALSE, Cw & 2 ? GL_TRUE : GL_FALSE, Cw & 4 ? GL_TRUE : GL_FALSE, GL_FALSE);
+    glColorMask(Cw & 1 ? GL_TRUE : GL_FALSE, Cw & 2 ? GL_TRUE : GL_FALSE, Cw & 4 ? GL_TRUE : GL_FALSE,
+                GL_FALSE);
   G.Cap(CapMultisample, R[D3DRS_MULTISAMPLEANTIALIAS] != 0);
 
   // Lighting: lights are given in world space, so they are set while the
@@ -799,8 +883,10 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
       const D3DLIGHT8 &L = S.Lights[I];
       std::array<float, 40> K{};
       bool Directional = L.Type == D3DLIGHT_DIRECTIONAL;
-      if (Directional) K = {-L.Direction.x, -L.Direction.y, -L.Direction.z, 0.0f};
-      else K = {L.Position.x, L.Position.y, L.Position.z, 1.0f};
+      if (Directional)
+        K = {-L.Direction.x, -L.Direction.y, -L.Direction.z, 0.0f};
+      else
+        K = {L.Position.x, L.Position.y, L.Position.z, 1.0f};
       K[4] = L.Direction.x;
       K[5] = L.Direction.y;
       K[6] = L.Direction.z;
@@ -848,20 +934,38 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
     const uint8_t *Av = FromVertex(R[D3DRS_AMBIENTMATERIALSOURCE]);
     const uint8_t *Ev = FromVertex(R[D3DRS_EMISSIVEMATERIALSOURCE]);
     const uint8_t *Sv = SpecularOn ? FromVertex(R[D3DRS_SPECULARMATERIALSOURCE]) : nullptr;
-    if (Dv && Av == Dv) Tracked = GL_AMBIENT_AND_DIFFUSE, TrackedArray = Dv;
-    else if (Dv) Tracked = GL_DIFFUSE, TrackedArray = Dv;
-    else if (Av) Tracked = GL_AMBIENT, TrackedArray = Av;
-    else if (Ev) Tracked = GL_EMISSION, TrackedArray = Ev;
-    else if (Sv) Tracked = GL_SPECULAR, TrackedArray = Sv;
+    if (Dv && Av == Dv)
+      Tracked = GL_AMBIENT_AND_DIFFUSE, TrackedArray = Dv;
+    else if (Dv)
+      Tracked = GL_DIFFUSE, TrackedArray = Dv;
+    else if (Av)
+      Tracked = GL_AMBIENT, TrackedArray = Av;
+    else if (Ev)
+      Tracked = GL_EMISSION, TrackedArray = Ev;
+    else if (Sv)
+      Tracked = GL_SPECULAR, TrackedArray = Sv;
     // GL ignores material colours that follow the vertex colour, so the
     // tracking is settled before the material is set.
     if (Tracked && G.Changed(G.Sh.ColorMaterial.Set(GLenum(Tracked))))
       glColorMaterial(GL_FRONT_AND_BACK, GLenum(Tracked));
     G.Cap(CapColorMaterial, Tracked != 0);
     const D3DMATERIAL8 &M = S.Material;
-    std::array<float, 17> Mv = {M.Ambient.r,  M.Ambient.g,  M.Ambient.b,  M.Ambient.a,  M.Diffuse.r,  M.Diffuse.g,
-                                M.Diffuse.b,  M.Diffuse.a,  M.Specular.r, M.Specular.g, M.Specular.b, M.Specular.a,
-                                M.Emissive.r, M.Emissive.g, M.Emissive.b, M.Emissive.a,
+    std::array<float, 17> Mv = {M.Ambient.r,
+                                M.Ambient.g,
+                                M.Ambient.b,
+                                M.Ambient.a,
+                                M.Diffuse.r,
+                                M.Diffuse.g,
+                                M.Diffuse.b,
+                                M.Diffuse.a,
+                                M.Specular.r,
+                                M.Specular.g,
+                                M.Specular.b,
+                                M.Specular.a,
+                                M.Emissive.r,
+                                M.Emissive.g,
+                                M.Emissive.b,
+                                M.Emissive.a,
                                 std::min(128.0f, std::max(0.0f, M.Power))};
     if (!SpecularOn) std::fill(Mv.begin() + 8, Mv.begin() + 12, 0.0f);
     if (G.Changed(G.Sh.Material.Set(Mv))) {
@@ -907,9 +1011,12 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
     DWORD Tci = St[D3DTSS_TEXCOORDINDEX];
     DWORD Gen = Rhw ? D3DTSS_TCI_PASSTHRU : (Tci & 0xFFFF0000u);
     GLint Mode = 0;
-    if (Gen == D3DTSS_TCI_CAMERASPACENORMAL) Mode = GL_NORMAL_MAP;
-    else if (Gen == D3DTSS_TCI_CAMERASPACEPOSITION) Mode = GL_EYE_LINEAR;
-    else if (Gen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR) Mode = GL_REFLECTION_MAP;
+    if (Gen == D3DTSS_TCI_CAMERASPACENORMAL)
+      Mode = GL_NORMAL_MAP;
+    else if (Gen == D3DTSS_TCI_CAMERASPACEPOSITION)
+      Mode = GL_EYE_LINEAR;
+    else if (Gen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR)
+      Mode = GL_REFLECTION_MAP;
     G.UnitCap(G.Sh.GenS, U, GL_TEXTURE_GEN_S, Mode != 0);
     G.UnitCap(G.Sh.GenT, U, GL_TEXTURE_GEN_T, Mode != 0);
     G.UnitCap(G.Sh.GenR, U, GL_TEXTURE_GEN_R, Mode != 0);
@@ -920,15 +1027,18 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
       glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, Mode);
     }
     int Set = int(Tci & 0xFFFF);
-    if (!Mode && Set < TexSets) TexArray[U] = TexBase + 8 * Set;
-    else G.MultiTexCoord4f(GLenum(GL_TEXTURE0 + U), 0, 0, 0, 1);
+    if (!Mode && Set < TexSets)
+      TexArray[U] = TexBase + 8 * Set;
+    else
+      G.MultiTexCoord4f(GLenum(GL_TEXTURE0 + U), 0, 0, 0, 1);
     // The stage's texture transform; vertices given in screen pixels
     // bypass it, as they bypass every other transform.
     Mat T = IdentityMat();
     if (!Rhw) TextureMatrixFor(S.TextureMatrix[U], St[D3DTSS_TEXTURETRANSFORMFLAGS], Mode ? 3 : 2, T.data());
     G.TexMatrix(U, T);
   }
-  for (int U = Stages; U < G.Units; ++U) G.UnitCap(G.Sh.Tex2D, U, GL_TEXTURE_2D, false);
+  for (int U = Stages; U < G.Units; ++U)
+    G.UnitCap(G.Sh.Tex2D, U, GL_TEXTURE_2D, false);
 
   // Transforms.
   if (Rhw) {
@@ -956,18 +1066,24 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
 
   // Vertex arrays.
   G.Array(ArrVertex, true);
-  if (Rhw) glVertexPointer(4, GL_FLOAT, 0, G.Positions.data());
-  else glVertexPointer(3, GL_FLOAT, GLsizei(Stride), Pos);
+  if (Rhw)
+    glVertexPointer(4, GL_FLOAT, 0, G.Positions.data());
+  else
+    glVertexPointer(3, GL_FLOAT, GLsizei(Stride), Pos);
   G.Array(ArrNormal, Normal != nullptr);
-  if (Normal) glNormalPointer(GL_FLOAT, GLsizei(Stride), Normal);
-  else glNormal3f(0, 0, 0);
+  if (Normal)
+    glNormalPointer(GL_FLOAT, GLsizei(Stride), Normal);
+  else
+    glNormal3f(0, 0, 0);
   // The primary colour: the vertex colour a lit draw's material follows,
   // or the diffuse colour of an unlit one (white without one).
   const uint8_t *ColorSrc = Lit ? TrackedArray : Diffuse;
   auto ColorArray = [&](const uint8_t *Src, std::vector<uint32_t> &Scratch, bool Secondary) {
     if (G.BgraArrays) {
-      if (Secondary) G.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
-      else glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
+      if (Secondary)
+        G.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
+      else
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(Stride), Src);
       return;
     }
     Scratch.resize(VertexCount);
@@ -977,12 +1093,16 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
       uint8_t B[4] = {uint8_t(C >> 16), uint8_t(C >> 8), uint8_t(C), uint8_t(C >> 24)};
       std::memcpy(&Scratch[I], B, 4);
     }
-    if (Secondary) G.SecondaryColorPointer(3, GL_UNSIGNED_BYTE, 4, Scratch.data());
-    else glColorPointer(4, GL_UNSIGNED_BYTE, 4, Scratch.data());
+    if (Secondary)
+      G.SecondaryColorPointer(3, GL_UNSIGNED_BYTE, 4, Scratch.data());
+    else
+      glColorPointer(4, GL_UNSIGNED_BYTE, 4, Scratch.data());
   };
   G.Array(ArrColor, ColorSrc != nullptr);
-  if (ColorSrc) ColorArray(ColorSrc, G.Colors, false);
-  else glColor4f(1, 1, 1, 1);
+  if (ColorSrc)
+    ColorArray(ColorSrc, G.Colors, false);
+  else
+    glColor4f(1, 1, 1, 1);
   G.Array(ArrSecondary, VertexSpecular);
   if (VertexSpecular) ColorArray(Specular, G.Speculars, true);
   for (int U = G.Units - 1; U >= 0; --U) {
@@ -994,8 +1114,10 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
   }
 
   GLenum Mode = PrimitiveMode(Type);
-  if (Indices) glDrawElements(Mode, GLsizei(IndexCount), GL_UNSIGNED_SHORT, Indices);
-  else glDrawArrays(Mode, 0, GLsizei(VertexCount));
+  if (Indices)
+    glDrawElements(Mode, GLsizei(IndexCount), GL_UNSIGNED_SHORT, Indices);
+  else
+    glDrawArrays(Mode, 0, GLsizei(VertexCount));
 
   // A material that followed the vertex colour keeps the last vertex's
   // colour in GL: apply the material again next time.
@@ -1036,7 +1158,8 @@ bool GlRenderer::ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &W, UINT &H)
   H = Height;
   Pixels.resize(Raw.size());
   for (UINT y = 0; y < H; ++y)
-    std::copy(Raw.begin() + size_t(H - 1 - y) * W, Raw.begin() + size_t(H - y) * W, Pixels.begin() + size_t(y) * W);
+    std::copy(Raw.begin() + size_t(H - 1 - y) * W, Raw.begin() + size_t(H - y) * W,
+              Pixels.begin() + size_t(y) * W);
   return true;
 }
 

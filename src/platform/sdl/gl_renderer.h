@@ -8,9 +8,9 @@
 // alpha in blending is 1. GL state is kept in a shadow copy; a draw touches
 // GL only for what differs from the previous draw.
 #pragma once
+#include "platform/d3d/d3d8.h"
 #include <cstdint>
 #include <vector>
-#include "platform/d3d/d3d8.h"
 
 struct SDL_Window;
 
@@ -25,8 +25,8 @@ public:
   void UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture) override;
   void DestroyTexture(uint32_t Handle) override;
   void Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &Viewport) override;
-  void Draw(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride, UINT VertexCount,
-            const uint16_t *Indices, UINT IndexCount) override;
+  void Draw(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+            UINT VertexCount, const uint16_t *Indices, UINT IndexCount) override;
   void Present() override;
   bool ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &Width, UINT &Height) override;
 
