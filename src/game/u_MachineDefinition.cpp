@@ -38,8 +38,12 @@ TNumberResult ParseIntegerText(const std::string &S, int64_t &Value) {
   for (size_t i = B; i < E; ++i) {
     if (!IsDigit(S[i])) return TNumberResult::NotANumber;
     if (!Over) {
-      V = V * 10 + (S[i] - '0');
-      if (V > Limit) Over = true;
+      if (V > Limit / 10) {
+        Over = true;
+      } else {
+        V = V * 10 + (S[i] - '0');
+        if (V > Limit) Over = true;
+      }
     }
   }
   if (Over) {

@@ -1,3 +1,0 @@
-#include "shell/zufallskiste.h"
-
-int RunProgram(int, char **) { return 0; }

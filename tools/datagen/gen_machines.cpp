@@ -1,0 +1,523 @@
+// The demo machines: three definition files under Machines\, written block
+// by block in the order of the file, with a label line wherever the reader
+// skips a line. Each block checks that it starts at the line this writer
+// expects, so a miscounted block stops the generator.
+//   FUNKELFUCHS   lever machine, credit display, holds, nudges, gamble
+//                 ladder and progressive jackpot, three reels
+//   MESSINGKRONE  lever machine with a coin tray, four reels, no ladder
+//   TAUSENDSTERN  disc machine: discs, special games, win plan, series
+//                 lamps, running light, risk ladder with tones
+// Positions are in the cabinet's units: x to the right, y up, the front at
+// negative z (the camera looks from there).
+#include <charconv>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "datagen.h"
+
+namespace {
+
+struct XY {
+  double X = 0, Y = 0;
+};
+struct XYZ {
+  double X = 0, Y = 0, Z = 0;
+};
+
+struct TMotion {
+  int SwingsMin = 2, SwingsMax = 5, Direction = 0;
+  int AmplitudeMin = 4, AmplitudeMax = 9, SpeedMin = 600, SpeedMax = 900, DampingMin = 150, DampingMax = 220;
+  double StopThreshold = 0.5;
+  int StartPhase = 1;
+  bool Signed = true;
+};
+
+// Everything a definition holds, in the words of its blocks.
+struct TDemoMachine {
+  std::string File, Name;
+  std::string RiskAndPanel, ReelDisplay, CountersAndRules, SpecialAndCounterRule, KeysAndStart;
+  int RiskEntryMaxCounter = 0;
+  int SymbolsOuter = 20, SymbolsMiddle = 20;
+  int SpinSpeed = 25, WinPause = 800, MenuLookAtHeight = 10;
+  int CoinLimit = 0, CreditCap = 0, ForcedPayoutRest = 0, JackpotCodeMin = 0, JackpotCodeRange = 0;
+  int JackpotMax = 0, JackpotStart = 0;
+  int TrayXMin = 0, TrayXMax = 0, TrayYMin = 0, TrayYMax = 0, TrayZMax = 0, TrayZBase = 0;
+  double RiskLampCells[7] = {0.125, 0.0625, 0.0, 0.125, 0.0625, 0.25, 0.375};
+  int RiskBlinkMs = 250, RiskBlinkLimit = 40, RunLightStepMs = 0, RunLightMaxSteps = 0, RiskStepPause = 5;
+  int RunLightRowSplit = 0;
+  double RunLightCells[7] = {0.125, 0.125, 0.0, 0.125, 0.125, 0.25, 0.375};
+  int Mip[2] = {0, 1};
+  TMotion Motion[3];
+  std::string Line93, Line94; // lever: bet and hold flags; disc: reaction delay
+  double StopAngleOffset = 0;
+  double SeriesLampZ = 0;
+  XY SeriesLamps[12];
+  int SeriesGroupEnd[4] = {99, 99, 99, 99};
+  long SeriesGroupPayout[4] = {0, 0, 0, 0};
+  int SpecialGamesMax = 0;
+  bool SixteenRiskLamps = false;
+  double RiskLampZ = -21.5;  // 24-lamp layout
+  XYZ RiskLamps[24];         // 16-lamp layout uses 0..15 with their own z
+  int WinPlanLampCount = 0;
+  double WinPlanLampZ = 0;
+  XY WinPlanLamps[40];
+  int WinPlanShape[40] = {};
+  double KeyZ = -22;
+  XY Keys[9];
+  double CreditDigitZ[3] = {0, 0, 0};
+  XY CreditDigits[7];
+  XYZ Reels[5];
+  double RiskInfoLeftZ = 0, GlassZ = -24, RiskInfoRightZ = 0;
+  int Stake = 0, SeriesLampCount = 0;
+  XYZ CoinInsert[2], CoinSlot[2];
+  XYZ Tray;
+  double LookAtHeight = 0;
+  XYZ Cashout[2];
+  int CashoutYawLimit = 0;
+  int SeriesLampSymbol[12] = {};
+  long Strip[3][24] = {};
+  long WinTable[30] = {};
+  double RunLightZ = 0;
+  XY RunLights[14];
+  int RunLightValue[14] = {}, RunLightWeight[14] = {};
+  int WinPlanNumber[40] = {};
+  long WinPlanEntry[40] = {};
+  int SpecialSymbolWin[9] = {}, ScatterWin[8] = {};
+  long ExtraWin[15] = {};
+  int SpecialGameWin = 0;
+  int BackWallZ = 30;
+  long RiskValue[24] = {};
+  XYZ NudgeUp[5], NudgeDown[5];
+  int NudgeMax = 0;
+  XYZ NudgeLamps[16];
+  bool WinEndsNudging = false;
+  int NudgeWeight[16] = {}; // single weights; the reader sums them
+  int NudgeCountStepMs = 0;
+  double Light[3] = {0.3, -0.8, 0.6};
+  double Diffuse = 0.85, Ambient = 0.45;
+  bool EnvironmentMap = false;
+  double CameraMin = 150, CameraMax = 300;
+  int RiskTone[26] = {}; // positions -1..24
+};
+
+std::string Num(double V) {
+  char Buf[64];
+  auto R = std::to_chars(Buf, Buf + sizeof Buf, V);
+  std::string S(Buf, R.ptr);
+  return S;
+}
+
+class TText {
+public:
+  void Value(const std::string &S) { L.push_back(S); }
+  void Value(long V) { L.push_back(std::to_string(V)); }
+  void Value(int V) { L.push_back(std::to_string(V)); }
+  void Real(double V) { L.push_back(Num(V)); }
+  void Bool(bool B) { L.push_back(B ? "True" : "False"); }
+  void Label(const std::string &S) { L.push_back("; " + S); }
+  // The block that follows begins at line N (counted from 0).
+  void At(size_t N, const char *Block) {
+    if (L.size() != N)
+      throw std::runtime_error(std::string("machine definition block ") + Block + " starts at line " +
+                               std::to_string(L.size()) + ", not " + std::to_string(N));
+  }
+  TStringList L;
+};
+
+TStringList Emit(const TDemoMachine &M) {
+  TText T;
+  T.Label("ZUFALLSKISTE 2 MACHINE DEFINITION");
+  T.Label("NAME, FAMILY AND RULES");
+  T.At(2, "name");
+  T.Value(M.Name);
+  T.Value(M.RiskAndPanel);
+  T.Value(M.ReelDisplay);
+  T.Value(M.CountersAndRules);
+  T.Value(M.SpecialAndCounterRule);
+  T.Value(M.RiskEntryMaxCounter);
+  T.Value(M.KeysAndStart);
+  T.Value(M.SymbolsOuter);
+  T.Value(M.SymbolsMiddle);
+  T.Value(M.SpinSpeed);
+  T.Value(M.WinPause);
+  T.Value(M.MenuLookAtHeight);
+  T.Label("MONEY");
+  T.Value(M.CoinLimit);
+  T.Value(M.CreditCap);
+  T.Value(M.ForcedPayoutRest);
+  T.Value(M.JackpotCodeMin);
+  T.Value(M.JackpotCodeRange);
+  T.Value(M.JackpotMax);
+  T.Value(M.JackpotStart);
+  T.Label("COIN TRAY");
+  T.At(23, "coin tray");
+  for (int V : {M.TrayXMin, M.TrayXMax, M.TrayYMin, M.TrayYMax, M.TrayZMax, M.TrayZBase}) T.Value(V);
+  T.Label("RISK LAMP CELLS");
+  for (double V : M.RiskLampCells) T.Real(V);
+  T.Label("TIMINGS");
+  T.At(38, "timings");
+  for (int V : {M.RiskBlinkMs, M.RiskBlinkLimit, M.RunLightStepMs, M.RunLightMaxSteps, M.RiskStepPause}) T.Value(V);
+  T.Label("RUNNING LIGHT CELLS");
+  T.Value(M.RunLightRowSplit);
+  for (double V : M.RunLightCells) T.Real(V);
+  T.Label("MIP LEVELS");
+  T.Value(M.Mip[0]);
+  T.Value(M.Mip[1]);
+  T.Label("REEL BOUNCE");
+  T.At(56, "reel bounce");
+  for (const TMotion &R : M.Motion) {
+    for (int V : {R.SwingsMin, R.SwingsMax, R.Direction, R.AmplitudeMin, R.AmplitudeMax, R.SpeedMin, R.SpeedMax,
+                  R.DampingMin, R.DampingMax})
+      T.Value(V);
+    T.Real(R.StopThreshold);
+    T.Value(R.StartPhase);
+    T.Bool(R.Signed);
+  }
+  T.Label("BETS AND HOLDS / REACTION DELAY");
+  T.At(93, "bets");
+  T.Value(M.Line93);
+  T.Value(M.Line94);
+  T.Label("REEL STOP OFFSET");
+  T.Real(M.StopAngleOffset);
+  T.Label("SERIES LAMPS");
+  T.At(98, "series lamps");
+  T.Real(M.SeriesLampZ);
+  for (const XY &P : M.SeriesLamps) T.Real(P.X), T.Real(P.Y);
+  T.Label("SERIES GROUPS");
+  for (int V : M.SeriesGroupEnd) T.Value(V);
+  for (long V : M.SeriesGroupPayout) T.Value(V);
+  T.Value(M.SpecialGamesMax);
+  T.Label("RISK LADDER LAMPS");
+  T.At(134, "risk lamps");
+  if (M.SixteenRiskLamps) {
+    T.Value("0");
+    for (int i = 0; i < 16; ++i) T.Real(M.RiskLamps[i].X), T.Real(M.RiskLamps[i].Y), T.Real(M.RiskLamps[i].Z);
+  } else {
+    T.Real(M.RiskLampZ);
+    for (int i = 0; i < 24; ++i) T.Real(M.RiskLamps[i].X), T.Real(M.RiskLamps[i].Y);
+  }
+  T.Label("WIN PLAN LAMPS");
+  T.At(184, "win plan lamps");
+  T.Value(M.WinPlanLampCount);
+  T.Real(M.WinPlanLampZ);
+  for (int i = 0; i < 40; ++i) T.Real(M.WinPlanLamps[i].X), T.Real(M.WinPlanLamps[i].Y), T.Value(M.WinPlanShape[i]);
+  T.Label("KEYS");
+  T.Real(M.KeyZ);
+  for (const XY &P : M.Keys) T.Real(P.X), T.Real(P.Y);
+  for (int i = 0; i < 29; ++i) T.Label("RESERVED");
+  T.At(355, "credit digits");
+  for (double V : M.CreditDigitZ) T.Real(V);
+  for (const XY &P : M.CreditDigits) T.Real(P.X), T.Real(P.Y);
+  T.Label("REELS");
+  for (const XYZ &P : M.Reels) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  T.Label("PANELS, GLASS, STAKE");
+  T.At(389, "panels");
+  T.Real(M.RiskInfoLeftZ);
+  T.Real(M.GlassZ);
+  T.Real(M.RiskInfoRightZ);
+  T.Value(M.Stake);
+  T.Value(M.SeriesLampCount);
+  T.Label("COIN INSERT, COIN SLOT, TRAY, LOOK-AT HEIGHT");
+  for (const XYZ &P : M.CoinInsert) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  for (const XYZ &P : M.CoinSlot) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  T.Real(M.Tray.X), T.Real(M.Tray.Y), T.Real(M.Tray.Z);
+  T.Real(M.LookAtHeight);
+  T.Label("CASH-OUT KEY");
+  for (const XYZ &P : M.Cashout) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  T.Value(M.CashoutYawLimit);
+  T.Label("SERIES LAMP SYMBOLS");
+  T.At(420, "series symbols");
+  for (int V : M.SeriesLampSymbol) T.Value(V);
+  T.Label("STRIPS");
+  T.At(433, "strips");
+  for (const auto &S : M.Strip)
+    for (long V : S) T.Value(V);
+  T.Label("WIN TABLE");
+  for (long V : M.WinTable) T.Value(V);
+  T.Label("RUNNING LIGHT");
+  T.At(537, "running light");
+  T.Real(M.RunLightZ);
+  for (int k = 0; k < 14; ++k)
+    T.Real(M.RunLights[k].X), T.Real(M.RunLights[k].Y), T.Value(M.RunLightValue[k]), T.Value(M.RunLightWeight[k]);
+  T.Label("WIN PLAN");
+  for (int i = 0; i < 40; ++i) T.Value(M.WinPlanNumber[i]), T.Value(M.WinPlanEntry[i]);
+  T.Label("SPECIAL SYMBOLS 91-99");
+  T.At(676, "special symbols");
+  for (int V : M.SpecialSymbolWin) T.Value(V);
+  T.Label("SCATTER 92-99");
+  for (int V : M.ScatterWin) T.Value(V);
+  T.Label("EXTRA WINS");
+  for (long V : M.ExtraWin) T.Value(V);
+  T.Value(M.SpecialGameWin);
+  T.Label("BACK WALL");
+  T.Value(M.BackWallZ);
+  T.At(713, "risk values");
+  for (long V : M.RiskValue) T.Value(V);
+  T.Label("NUDGE KEYS");
+  for (const XYZ &P : M.NudgeUp) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  for (const XYZ &P : M.NudgeDown) T.Real(P.X), T.Real(P.Y), T.Real(P.Z);
+  T.Label("NUDGES");
+  T.At(769, "nudges");
+  T.Value(M.NudgeMax);
+  if (M.NudgeMax > 0) {
+    for (int i = 0; i <= M.NudgeMax; ++i) T.Real(M.NudgeLamps[i].X), T.Real(M.NudgeLamps[i].Y), T.Real(M.NudgeLamps[i].Z);
+    T.Label("NUDGE RULES");
+    T.Bool(M.WinEndsNudging);
+    for (int i = 0; i <= M.NudgeMax; ++i) T.Value(M.NudgeWeight[i]);
+    T.Value(M.NudgeCountStepMs);
+    T.Label("LIGHT");
+  } else {
+    for (int i = 0; i < 5; ++i) T.Label("NO NUDGES");
+  }
+  for (double V : M.Light) T.Real(V);
+  T.Real(M.Diffuse);
+  T.Real(M.Ambient);
+  T.Bool(M.EnvironmentMap);
+  T.Real(M.CameraMin);
+  T.Real(M.CameraMax);
+  T.Label("RISK TONES");
+  for (int V : M.RiskTone) T.Value(V);
+  T.Label("END");
+  return T.L;
+}
+
+// Tones of positions -1..24, from 19000 rising by 500 a step (22,050 is
+// near position 5).
+void RisingTones(TDemoMachine &M) {
+  for (int j = 0; j < 26; ++j) M.RiskTone[j] = 19000 + 500 * j;
+}
+
+// An outer strip value: the symbol of reel 1 (or 3) and the one of reel 4
+// (or 5) / the lower symbol of a disc.
+long Pair(int Upper, int Lower) { return Upper * 100L + Lower; }
+
+TDemoMachine Funkelfuchs() {
+  TDemoMachine M;
+  M.File = "FUNKELFUCHS.txt";
+  M.Name = "FUNKELFUCHS";
+  M.RiskAndPanel = "10";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "31010"; // 200 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 20;
+  M.WinPause = 800;
+  M.MenuLookAtHeight = 12;
+  M.CoinLimit = 10;       // coins up to 10.00
+  M.CreditCap = 100;      // above 100.00 the machine pays out
+  M.ForcedPayoutRest = 20;
+  M.JackpotCodeMin = 20;  // a jackpot below the top bet pays 20..30 bets
+  M.JackpotCodeRange = 11;
+  M.JackpotMax = 50000;
+  M.JackpotStart = 10000;
+  M.TrayXMin = -30, M.TrayXMax = 30, M.TrayYMin = -96, M.TrayYMax = -84, M.TrayZMax = 14, M.TrayZBase = 2;
+  M.RiskBlinkMs = 220, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
+  M.Line93 = "11110000"; // 0.10, 0.25, 0.50 and 1.00
+  M.Line94 = "11100";
+  M.StopAngleOffset = 9;
+  // Gamble ladder: multiples of the bet, two halves of six.
+  long Ladder[12] = {1, 2, 4, 8, 16, 32, 6, 12, 25, 50, 100, 200};
+  M.RiskLampZ = -21.5;
+  for (int i = 0; i < 12; ++i) {
+    M.RiskValue[i] = Ladder[i];
+    M.RiskLamps[i].X = i < 6 ? -52 : 52;
+    M.RiskLamps[i].Y = 20 + 11 * (i % 6);
+  }
+  M.KeyZ = -22;
+  M.Keys[0] = {-24, -40}, M.Keys[1] = {0, -40}, M.Keys[2] = {24, -40};
+  M.Keys[5] = {-52, 6}, M.Keys[6] = {52, 6}, M.Keys[7] = {44, -40};
+  M.CreditDigitZ[0] = -20.5, M.CreditDigitZ[1] = -20.5, M.CreditDigitZ[2] = -20.5;
+  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {18 - 6.0 * i, -62};
+  M.CreditDigits[5] = {-40, 0}; // the bet display lies left of the credit
+  M.CreditDigits[6] = {0, 150}; // the jackpot sign above the reels
+  M.Reels[0] = {-24, 20, -15}, M.Reels[1] = {0, 20, -15}, M.Reels[2] = {24, 20, -15};
+  M.GlassZ = -24;
+  M.CoinInsert[0] = {40, -62, -21};
+  M.CoinSlot[0] = {48, -20, -21};
+  M.Tray = {0, -90, -26};
+  M.LookAtHeight = 10;
+  M.Cashout[0] = {-44, -40, -22};
+  int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
+  int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
+  int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
+  for (int p = 0; p < 20; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + win in bets.
+  long Table[] = {777089, 666100, 555050, 444020, 333010, 222006, 111004, 110002, 100001};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 30;
+  for (int r = 0; r < 3; ++r) {
+    M.NudgeUp[r] = {-24.0 + 24 * r, -28, -22};
+    M.NudgeDown[r] = {-24.0 + 24 * r, -34, -22};
+  }
+  M.NudgeMax = 3;
+  for (int i = 0; i <= 3; ++i) M.NudgeLamps[i] = {-12.0 + 8 * i, 48, -21};
+  M.WinEndsNudging = false;
+  int Weights[4] = {60, 25, 10, 5};
+  for (int i = 0; i < 4; ++i) M.NudgeWeight[i] = Weights[i];
+  M.NudgeCountStepMs = 120;
+  M.EnvironmentMap = true;
+  M.CameraMin = 160, M.CameraMax = 320;
+  RisingTones(M);
+  return M;
+}
+
+TDemoMachine Messingkrone() {
+  TDemoMachine M;
+  M.File = "MESSINGKRONE.txt";
+  M.Name = "MESSINGKRONE 4";
+  M.RiskAndPanel = "00";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "41530"; // 300 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 22;
+  M.WinPause = 600;
+  M.MenuLookAtHeight = 8;
+  M.TrayXMin = -34, M.TrayXMax = 34, M.TrayYMin = -100, M.TrayYMax = -86, M.TrayZMax = 18, M.TrayZBase = 1;
+  M.Line93 = "01100000"; // 0.10 and 0.25 coins
+  M.Line94 = "10010";
+  M.StopAngleOffset = 11.25;
+  M.KeyZ = -22;
+  for (int i = 0; i < 4; ++i) M.Keys[i] = {-30 + 20.0 * i, -40};
+  for (int i = 0; i < 4; ++i) M.Reels[i] = {-30 + 20.0 * i, 22, -15};
+  M.GlassZ = -24;
+  M.CoinSlot[0] = {50, -20, -21};
+  M.Tray = {0, -93, -26};
+  M.LookAtHeight = 8;
+  int R1[16] = {1, 2, 3, 1, 4, 2, 1, 5, 3, 1, 2, 4, 1, 3, 6, 2};
+  int R2[16] = {2, 1, 3, 4, 1, 2, 5, 1, 3, 2, 1, 4, 6, 1, 3, 2};
+  int R3[16] = {1, 3, 2, 1, 4, 3, 2, 1, 5, 2, 1, 3, 4, 6, 1, 2};
+  int R4[16] = {3, 1, 2, 4, 1, 3, 1, 2, 5, 1, 4, 2, 1, 3, 6, 1};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], R4[p]); // reel 4 rides on the first strip
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // Four reels: d1 x 10^6 + d2 x 10^5 + d3 x 10^4 + d4 x 1000 + coins.
+  long Table[] = {6666050, 5555040, 4444030, 3333020, 2222015, 1111010, 6660020, 5550012,
+                  4440010, 3330008, 2220006, 1110004, 1100002};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 28;
+  M.Diffuse = 0.8, M.Ambient = 0.5;
+  M.CameraMin = 150, M.CameraMax = 300;
+  RisingTones(M);
+  return M;
+}
+
+TDemoMachine Tausendstern() {
+  TDemoMachine M;
+  M.File = "TAUSENDSTERN.txt";
+  M.Name = "TAUSENDSTERN";
+  M.RiskAndPanel = "11";
+  M.ReelDisplay = "00";         // discs, reel 1 stops first without a respin
+  M.CountersAndRules = "00";    // drums, rule type 0 (two lines)
+  M.SpecialAndCounterRule = "11";
+  M.RiskEntryMaxCounter = 0;
+  M.KeysAndStart = "31500";     // three stop keys, 300 ms stagger
+  M.SymbolsOuter = 24, M.SymbolsMiddle = 20;
+  M.SpinSpeed = 18;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  M.RiskBlinkMs = 200, M.RiskBlinkLimit = 25, M.RunLightStepMs = 90, M.RunLightMaxSteps = 60,
+  M.RiskStepPause = 8;
+  M.RunLightRowSplit = 5;
+  M.Line93 = "150", M.Line94 = "450"; // reaction delay 150..449 ms
+  M.SeriesLampZ = -21;
+  int SeriesSymbols[9] = {8, 12, 16, 20, -20, 30, 91, 95, 99};
+  for (int i = 0; i < 9; ++i) {
+    M.SeriesLamps[i] = {-54 + 13.5 * i, 104};
+    M.SeriesLampSymbol[i] = SeriesSymbols[i];
+  }
+  M.SeriesLampCount = 9;
+  M.SeriesGroupEnd[0] = 2, M.SeriesGroupEnd[1] = 5, M.SeriesGroupEnd[2] = 8;
+  M.SeriesGroupPayout[0] = 5 * 100000L + 10 * 100 + 16;  // 5 special games, 10 when a 16 completes it
+  M.SeriesGroupPayout[1] = 10 * 100000L + 20 * 100 + 30;
+  M.SeriesGroupPayout[2] = 20 * 100000L + 50 * 100 + 99;
+  M.SpecialGamesMax = 200;
+  // Risk ladder: seven money steps (multiples of the 0.20 stake), then
+  // seven steps of special games (x 1000).
+  long Ladder[14] = {40, 80, 160, 320, 640, 1280, 2000, 5000, 10000, 20000, 30000, 50000, 100000, 150000};
+  M.SixteenRiskLamps = true;
+  for (int i = 0; i < 14; ++i) {
+    M.RiskValue[i] = Ladder[i];
+    M.RiskLamps[i] = {i < 7 ? -56.0 : 56.0, -20 + 10.0 * (i % 7), -21};
+  }
+  M.WinPlanLampCount = 21;
+  M.WinPlanLampZ = -21;
+  for (int i = 0; i < 21; ++i) {
+    int c = i % 7, r = i / 7;
+    M.WinPlanLamps[i] = {-36 + 12.0 * c, 92 - 9.0 * r};
+    M.WinPlanShape[i] = r == 0 ? 2 : r == 1 ? 0 : 1;
+    if (r == 0) {
+      M.WinPlanNumber[i] = c + 1; // counter lamps 1..7
+    } else {
+      int Level = c + 1;
+      int Symbol = r == 1 ? 20 : 30;
+      int Won = r == 1 ? 5 * Level : (Level == 7 ? 0 : 10 * Level); // 0: the running light starts
+      M.WinPlanEntry[i] = Level * 100000L + Won * 100L + Symbol;
+    }
+  }
+  M.KeyZ = -22;
+  M.Keys[0] = {-36, -44}, M.Keys[1] = {0, -44}, M.Keys[2] = {36, -44};
+  M.Keys[5] = {-56, -52}, M.Keys[6] = {56, -52}, M.Keys[7] = {0, -56};
+  M.CreditDigitZ[0] = -20, M.CreditDigitZ[1] = -20, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {30, -30}, M.CreditDigits[1] = {24, -30}, M.CreditDigits[2] = {18, -30};
+  M.CreditDigits[3] = {-18, -30}, M.CreditDigits[4] = {-24, -30};
+  M.Reels[0] = {-30, 30, -16}, M.Reels[1] = {0, 30, -17}, M.Reels[2] = {30, 30, -16};
+  M.RiskInfoLeftZ = -20.5, M.GlassZ = -24, M.RiskInfoRightZ = -20.5;
+  M.Stake = 20;
+  M.CoinInsert[0] = {48, -30, -21};
+  M.CoinSlot[0] = {50, -8, -21};
+  M.Tray = {0, -92, -24};
+  M.LookAtHeight = 20;
+  M.Cashout[0] = {62, -70, -10};
+  M.CashoutYawLimit = 12;
+  // Disc symbols are their own wins in 10-cent units; 91 joker, 95 and 99
+  // scatter stars.
+  int U1[24] = {2, 8, 4, 12, 2, 16, 4, 20, 6, 30, 2, 95, 4, 8, 6, 12, 2, 99, 4, 16, 6, 20, 2, 8};
+  int L1[24] = {4, 2, 6, 2, 8, 4, 12, 2, 16, 4, 20, 2, 6, 4, 30, 2, 8, 4, 95, 2, 12, 4, 6, 2};
+  int U3[24] = {4, 2, 8, 6, 2, 12, 4, 16, 2, 20, 6, 4, 30, 2, 8, 99, 4, 12, 2, 6, 16, 2, 95, 4};
+  int L3[24] = {2, 6, 4, 2, 12, 2, 8, 4, 20, 2, 4, 16, 2, 6, 4, 2, 30, 6, 2, 8, 4, 95, 2, 12};
+  int Mid[20] = {2, 91, 4, 6, 108, 2, 12, 4, 16, 91, 8, 20, 2, 106, 30, 4, 6, 91, 99, 102};
+  for (int p = 0; p < 24; ++p) {
+    M.Strip[0][p] = Pair(U1[p], L1[p]);
+    M.Strip[2][p] = Pair(U3[p], L3[p]);
+  }
+  for (int p = 0; p < 20; ++p) M.Strip[1][p] = Mid[p];
+  M.RunLightZ = -21;
+  int Values[10] = {5, 10, 20, 5, 30, 10, 50, 5, 20, 100};
+  int Weights[10] = {30, 50, 60, 90, 95, 115, 117, 147, 157, 158}; // cumulative
+  for (int k = 0; k < 10; ++k) {
+    M.RunLights[k] = {k < 5 ? -40 + 20.0 * k : -40 + 20.0 * (k - 5), k < 5 ? 70.0 : 60.0};
+    M.RunLightValue[k] = Values[k];
+    M.RunLightWeight[k] = Weights[k];
+  }
+  int Special[9] = {2, 0, 0, 0, 20, 0, 0, 0, 50};
+  for (int i = 0; i < 9; ++i) M.SpecialSymbolWin[i] = Special[i];
+  M.ScatterWin[3] = 10; // 95 anywhere pays 1.00
+  M.ScatterWin[7] = 30; // 99 anywhere pays 3.00
+  M.ExtraWin[0] = 30 * 100 + 10;    // a 30 adds 10 special games
+  M.ExtraWin[1] = 99 * 100;         // a 99 starts the running light
+  M.ExtraWin[2] = -(20 * 100 + 5);  // a 20 without the joker adds 5
+  M.SpecialGameWin = 10;
+  M.BackWallZ = 26;
+  M.Diffuse = 0.9, M.Ambient = 0.4;
+  M.EnvironmentMap = false;
+  M.CameraMin = 150, M.CameraMax = 280;
+  RisingTones(M);
+  return M;
+}
+
+void Generate(datagen::DataWriter &W) {
+  for (const TDemoMachine &M : {Funkelfuchs(), Messingkrone(), Tausendstern()})
+    W.WriteTextList("Machines\\" + M.File, Emit(M));
+}
+
+datagen::Registration Reg("machines", 50, Generate);
+
+} // namespace
