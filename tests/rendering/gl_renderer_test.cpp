@@ -925,6 +925,21 @@ TEST_F(GlRender, WriteMaskAndWireframeLimitWhatIsDrawn) {
   EXPECT_GT(Lit, 90);
 }
 
+TEST_F(GlRender, DeviceAndTexturesOutliveTheWindow) {
+  IDirect3DTexture8 *T = MakeTexture(2, 2, D3DFMT_A8R8G8B8, {1, 2, 3, 4});
+  Dev->SetTexture(0, T);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  ScreenQuad(0, 0, 8, 8, 0.5f, 0xFFFFFFFFu);
+  End();
+  Video->DestroyMainWindow();
+  EXPECT_EQ(Dev->Backend(), nullptr);
+  EXPECT_EQ(T->Handle, 0u);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  ScreenQuad(0, 0, 8, 8, 0.5f, 0xFFFFFFFFu);
+  End();
+  EXPECT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+}
+
 TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {
   EngineStages();
   Dev->SetTexture(0, Atlas());

@@ -6,6 +6,12 @@
 
 namespace {
 IDirect3DDevice8 *LastDevice = nullptr;
+// Every device that exists, so that a render back end that goes away can
+// be taken from them.
+std::set<IDirect3DDevice8 *> &LiveDevices() {
+  static std::set<IDirect3DDevice8 *> Devices;
+  return Devices;
+}
 
 D3DMATRIX Identity() {
   D3DMATRIX M;
@@ -130,6 +136,7 @@ IDirect3DDevice8::IDirect3DDevice8(platform::IRenderBackend *Backend, const D3DC
     : RenderBackend(Backend), Caps(C), Params(P), MsFull(Full), MsWindowed(Win) {
   SetDefaultStates();
   LastDevice = this;
+  LiveDevices().insert(this);
 }
 
 IDirect3DDevice8::~IDirect3DDevice8() {
@@ -147,6 +154,7 @@ IDirect3DDevice8::~IDirect3DDevice8() {
   }
   LiveTextures.clear();
   if (LastDevice == this) LastDevice = nullptr;
+  LiveDevices().erase(this);
 }
 
 void IDirect3DDevice8::Record(const std::string &Line) {
@@ -420,6 +428,16 @@ HRESULT IDirect3DDevice8::GetTexture(DWORD Stage, IDirect3DTexture8 **T) {
   *T = Textures[Stage];
   if (*T) (*T)->AddRef();
   return S_OK;
+}
+
+void IDirect3DDevice8::DetachBackend(platform::IRenderBackend *Backend) {
+  if (!Backend || RenderBackend != Backend) return;
+  // The back end's textures went with it: uploads start afresh on a new one.
+  for (IDirect3DTexture8 *T : LiveTextures) {
+    T->Handle = 0;
+    T->Dirty = true;
+  }
+  RenderBackend = nullptr;
 }
 
 void IDirect3DDevice8::ForgetTexture(IDirect3DTexture8 *T) {
@@ -705,4 +723,8 @@ IDirect3D8 *Direct3DCreate8(UINT SdkVersion) {
 
 namespace platform {
 IDirect3DDevice8 *LastCreatedDevice() { return LastDevice; }
+
+void DetachRenderBackend(IRenderBackend *Backend) {
+  for (IDirect3DDevice8 *D : LiveDevices()) D->DetachBackend(Backend);
+}
 } // namespace platform

@@ -178,6 +178,8 @@ public:
   // Restores the documented default states (creation and Reset).
   void SetDefaultStates();
   void ForgetTexture(IDirect3DTexture8 *Texture);
+  // The render back end is going away: the device draws nothing from now on.
+  void DetachBackend(platform::IRenderBackend *Backend);
 
 private:
   void Record(const std::string &Line);
@@ -234,4 +236,7 @@ IDirect3D8 *Direct3DCreate8(UINT SdkVersion);
 namespace platform {
 // The device most recently created (tests and benchmarks).
 IDirect3DDevice8 *LastCreatedDevice();
+// Called by a render back end that is destroyed: every device using it
+// stops using it (its textures' handles are dropped).
+void DetachRenderBackend(IRenderBackend *Backend);
 } // namespace platform

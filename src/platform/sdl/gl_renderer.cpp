@@ -582,6 +582,7 @@ GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) {
 }
 
 GlRenderer::~GlRenderer() {
+  DetachRenderBackend(this);
   if (P->Loaded) {
     for (auto &T : P->Textures) {
       GLuint N = T.first;
