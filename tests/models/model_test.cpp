@@ -327,6 +327,29 @@ TEST_F(ModelTest, NoObjectsLoadsEmpty) {
   EXPECT_FALSE(Q->Pick(R));
 }
 
+// Without keyframer nodes an object has no keys: it rests at position 0,
+// scale 1, no rotation; the reader's parent index 0 makes every later
+// object a child of the first (which changes nothing at rest).
+TEST_F(ModelTest, ObjectsWithoutKeysRestAtTheOrigin) {
+  mesh3ds::Model M;
+  M.Keyframer = false;
+  M.Objects = {mesh3ds::Quad("A", 1, 1), mesh3ds::Quad("B", 1, 1), mesh3ds::Quad("C", 1, 1)};
+  TQVModel *Q = Load(M);
+  ASSERT_TRUE(Q->Loaded);
+  EXPECT_EQ(TreeShape(*Q), "-1:0 0:1,2 1: 2:");
+  for (const TQVSingleObject *O : Q->Objects) {
+    EXPECT_EQ(O->PosKeyCount, 0);
+    ExpectNear(O->Position, 0, 0, 0);
+    ExpectNear(O->Scale, 1, 1, 1);
+    EXPECT_FLOAT_EQ(O->Rotation.w, 1);
+    D3DXMATRIX W(O->WorldMatrix);
+    EXPECT_TRUE(D3DXMatrixIsIdentity(&W));
+    ExpectNear(O->Vertices[0].Position, M.Objects[0].Vertices[0].X, M.Objects[0].Vertices[0].Y, 0);
+  }
+  Q->SetFrame(3);
+  EXPECT_FLOAT_EQ(Q->Phase, 0);
+}
+
 TEST_F(ModelTest, SecondLoadIsRefused) {
   TQVModel *Q = Load(One(mesh3ds::Quad("A", 1, 1), 100));
   ASSERT_TRUE(Q->Loaded);
