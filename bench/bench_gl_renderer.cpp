@@ -1,0 +1,168 @@
+// links: platform_sdl platform
+// The OpenGL renderer on the offscreen driver: a frame of screen quads with
+// a texture (sprites, text), and a lit, textured indexed mesh with a texture
+// cell and a sphere map (a machine part), each with the GL state changes
+// per frame reported.
+#include "platform/d3d/d3d8.h"
+#include "platform/d3dx/d3dx8math.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_video.h"
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Setup {
+  platform::SdlVideo Video;
+  IDirect3D8 *D3D = nullptr;
+  IDirect3DDevice8 *Dev = nullptr;
+  IDirect3DTexture8 *Tex = nullptr;
+  bool Ok = false;
+  Setup() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!Video.Init() || !Video.CreateMainWindow("bench", 0, 0, 800, 600, false)) return;
+    platform::SetVideoBackend(&Video);
+    D3D = Direct3DCreate8(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS Pp;
+    Pp.Windowed = 1;
+    Pp.BackBufferWidth = 800;
+    Pp.BackBufferHeight = 600;
+    Pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    Pp.EnableAutoDepthStencil = 1;
+    Pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    if (!D3D || D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &Pp, &Dev) != S_OK) return;
+    Dev->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Tex);
+    D3DLOCKED_RECT L;
+    Tex->LockRect(0, &L, nullptr, 0);
+    auto *P = static_cast<uint32_t *>(L.pBits);
+    for (int I = 0; I < 256 * 256; ++I)
+      P[I] = 0xFF000000u | uint32_t(I * 2654435761u >> 8);
+    Tex->UnlockRect(0);
+    Ok = true;
+  }
+  ~Setup() {
+    if (Tex) Tex->Release();
+    if (Dev) Dev->Release();
+    if (D3D) D3D->Release();
+    platform::SetVideoBackend(nullptr);
+  }
+  uint64_t Changes() const {
+    return static_cast<platform::GlRenderer *>(Dev->Backend())->Stats().StateChanges;
+  }
+};
+
+struct ScreenVertex {
+  float X, Y, Z, Rhw;
+  D3DCOLOR Color;
+  float U, V;
+};
+
+void ScreenQuads(benchmark::State &State) {
+  Setup S;
+  if (!S.Ok) {
+    State.SkipWithError("no OpenGL context on the offscreen driver");
+    return;
+  }
+  const int Count = int(State.range(0));
+  S.Dev->SetTexture(0, S.Tex);
+  S.Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  S.Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  S.Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  S.Dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+  uint64_t Before = S.Changes();
+  for (auto _ : State) {
+    S.Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    S.Dev->BeginScene();
+    for (int I = 0; I < Count; ++I) {
+      float X = float(I % 40) * 20, Y = float(I / 40 % 30) * 20;
+      ScreenVertex Q[4] = {{X, Y, 0, 1, 0x80FFFFFFu, 0, 0},
+                           {X + 16, Y, 0, 1, 0x80FFFFFFu, 0.1f, 0},
+                           {X, Y + 16, 0, 1, 0x80FFFFFFu, 0, 0.1f},
+                           {X + 16, Y + 16, 0, 1, 0x80FFFFFFu, 0.1f, 0.1f}};
+      S.Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof Q[0]);
+    }
+    S.Dev->EndScene();
+    S.Dev->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  State.counters["state changes per frame"] = double(S.Changes() - Before) / double(State.iterations());
+  State.SetItemsProcessed(int64_t(State.iterations()) * Count);
+}
+BENCHMARK(ScreenQuads)->Arg(1000);
+
+struct ModelVertex {
+  float X, Y, Z, Nx, Ny, Nz, U, V;
+};
+
+void LitMesh(benchmark::State &State) {
+  Setup S;
+  if (!S.Ok) {
+    State.SkipWithError("no OpenGL context on the offscreen driver");
+    return;
+  }
+  // A grid of N x N cells on a bulge, drawn as one indexed list.
+  const int N = int(State.range(0));
+  std::vector<ModelVertex> V;
+  std::vector<uint16_t> I;
+  for (int Y = 0; Y <= N; ++Y)
+    for (int X = 0; X <= N; ++X) {
+      float Fx = float(X) / N * 2 - 1, Fy = float(Y) / N * 2 - 1;
+      V.push_back({Fx, Fy, 0.2f * (Fx * Fx + Fy * Fy), Fx * 0.3f, Fy * 0.3f, -1, float(X) / N, float(Y) / N});
+    }
+  for (int Y = 0; Y < N; ++Y)
+    for (int X = 0; X < N; ++X) {
+      uint16_t A = uint16_t(Y * (N + 1) + X), B = uint16_t(A + 1), C = uint16_t(A + N + 1),
+               D = uint16_t(C + 1);
+      I.insert(I.end(), {C, D, A, A, D, B});
+    }
+  D3DXMATRIX View, Proj, Cell;
+  D3DXVECTOR3 Eye(0, 0, -3), At(0, 0, 0), Up(0, 1, 0);
+  D3DXMatrixLookAtLH(&View, &Eye, &At, &Up);
+  D3DXMatrixPerspectiveFovLH(&Proj, D3DX_PI / 4, 4.0f / 3.0f, 0.5f, 50.0f);
+  S.Dev->SetTransform(D3DTS_VIEW, &View);
+  S.Dev->SetTransform(D3DTS_PROJECTION, &Proj);
+  D3DLIGHT8 L;
+  L.Diffuse = {1, 1, 1, 0};
+  L.Ambient = {0.5f, 0.5f, 0.5f, 0};
+  L.Direction = {0.05f, -0.8f, 0.6f};
+  L.Attenuation0 = 1;
+  S.Dev->SetLight(0, &L);
+  S.Dev->LightEnable(0, TRUE);
+  D3DMATERIAL8 M;
+  M.Diffuse = M.Ambient = {1, 1, 1, 1};
+  S.Dev->SetMaterial(&M);
+  S.Dev->SetTexture(0, S.Tex);
+  S.Dev->SetTexture(1, S.Tex);
+  D3DXMatrixIdentity(&Cell);
+  S.Dev->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  S.Dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
+  S.Dev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
+  S.Dev->SetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  S.Dev->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+  uint64_t Before = S.Changes();
+  int Frame = 0;
+  for (auto _ : State) {
+    S.Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    S.Dev->BeginScene();
+    // Ten parts, each with its own world matrix and texture cell.
+    for (int P = 0; P < 10; ++P) {
+      D3DXMATRIX World;
+      D3DXMatrixRotationY(&World, 0.01f * float(Frame + P));
+      S.Dev->SetTransform(D3DTS_WORLD, &World);
+      Cell._11 = Cell._22 = 0.25f;
+      Cell._31 = 0.25f * float(P % 4);
+      Cell._32 = 0.25f * float(P / 4);
+      S.Dev->SetTransform(D3DTS_TEXTURE0, &Cell);
+      S.Dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(V.size()), UINT(I.size() / 3), I.data(),
+                                    D3DFMT_INDEX16, V.data(), sizeof(ModelVertex));
+    }
+    S.Dev->EndScene();
+    S.Dev->Present(nullptr, nullptr, nullptr, nullptr);
+    ++Frame;
+  }
+  State.counters["state changes per frame"] = double(S.Changes() - Before) / double(State.iterations());
+  State.SetItemsProcessed(int64_t(State.iterations()) * 10 * int64_t(I.size() / 3));
+}
+BENCHMARK(LitMesh)->Arg(40);
+
+} // namespace
