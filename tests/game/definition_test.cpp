@@ -118,9 +118,11 @@ TEST_F(GeneratedMachines, LeverMachineWithCreditDisplay) {
   EXPECT_EQ(MachineMipLevels[1], 1);
   EXPECT_EQ(ReelMotion[3].SwingsMax, ReelMotion[0].SwingsMax);
   EXPECT_EQ(ReelMotion[4].DampingMax, ReelMotion[1].DampingMax);
-  // Gamble steps are multiples of the bet and each half doubles (roughly).
+  // Each half of the gamble ladder rises.
   for (int i = 1; i < M.RiskSteps; ++i) {
-    if (i != M.RiskSteps / 2) EXPECT_GT(M.RiskValue[i], M.RiskValue[i - 1]);
+    if (i != M.RiskSteps / 2) {
+      EXPECT_GT(M.RiskValue[i], M.RiskValue[i - 1]);
+    }
   }
   for (int j = 1; j < 26; ++j) EXPECT_GT(M.RiskTone[j], M.RiskTone[j - 1]);
 }
