@@ -1,8 +1,18 @@
 #include "platform/d3dx/d3dx8tex.h"
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+namespace {
+// The decoder's allocations are bounded by what a picture of the size in
+// its header can need, so that a small file cannot claim gigabytes (a PNG
+// chunk length, for one, is taken from the file).
+thread_local size_t DecodeLimit = size_t(1) << 20;
+void *BoundedMalloc(size_t N) { return N > DecodeLimit ? nullptr : std::malloc(N); }
+void *BoundedRealloc(void *P, size_t N) { return N > DecodeLimit ? nullptr : std::realloc(P, N); }
+} // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -15,6 +25,9 @@
 #pragma clang diagnostic ignored "-Wunused-function"
 #endif
 #define STB_IMAGE_STATIC
+#define STBI_MALLOC(N) BoundedMalloc(N)
+#define STBI_REALLOC(P, N) BoundedRealloc(P, N)
+#define STBI_FREE(P) std::free(P)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -107,7 +120,10 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8 *Device, const void
   if (UINT(W) > Caps.MaxTextureWidth || UINT(H) > Caps.MaxTextureHeight) return D3DXERR_INVALIDDATA;
 
   int Dw = 0, Dh = 0, Dc = 0;
+  // Room for 16-bit channels, row filters and the compressed data.
+  DecodeLimit = size_t(W) * size_t(H) * 8 + size_t(H) * 16 + 2 * size_t(Size) + (size_t(1) << 20);
   stbi_uc *Pixels = stbi_load_from_memory(static_cast<const stbi_uc *>(Data), int(Size), &Dw, &Dh, &Dc, 4);
+  DecodeLimit = size_t(1) << 20;
   if (!Pixels) return D3DXERR_INVALIDDATA;
   if (Dw != W || Dh != H) {
     stbi_image_free(Pixels);
