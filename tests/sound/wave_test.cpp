@@ -52,6 +52,15 @@ TEST(WaveReader, ClampsTheDataSizeToTheBytesPresent) {
   EXPECT_EQ(C.Samples, (std::vector<int16_t>{5, 6, 7}));
 }
 
+TEST(WaveReader, ReadsChunksFromTheBytesPresentWhateverTheRiffSizeSays) {
+  for (uint32_t RiffSize : {0u, 3u, 4u, 0xFFFFFFFFu}) {
+    std::vector<uint8_t> W = MakeWave({5, 6}, 1, 22050);
+    Put32(W, 4, RiffSize);
+    PcmClip C;
+    EXPECT_EQ(ReadWave(W.data(), W.size(), C), RiffSize != 4u) << RiffSize;
+  }
+}
+
 TEST(WaveReader, RefusesDamagedData) {
   const std::vector<uint8_t> Good = MakeWave({1, 2, 3, 4}, 2, 22050);
   struct Case {

@@ -22,14 +22,14 @@ bool ReadWave(const uint8_t *Data, size_t Size, PcmClip &Clip, std::string *Erro
   // the bytes present.
   size_t End = Size;
   uint32_t RiffSize = Le32(Data + 4);
-  if (uint64_t(RiffSize) + 8 < End) End = size_t(RiffSize) + 8;
+  if (RiffSize >= 4 && uint64_t(RiffSize) + 8 < End) End = size_t(RiffSize) + 8;
   size_t Pos = 12;
   bool HaveFormat = false;
   uint16_t Channels = 0, Bits = 0, Align = 0;
   uint32_t Rate = 0;
   const uint8_t *Samples = nullptr;
   size_t SampleBytes = 0;
-  while (End - Pos >= 8) {
+  while (Pos <= End && End - Pos >= 8) {
     const uint8_t *Chunk = Data + Pos;
     uint32_t Len = Le32(Chunk + 4);
     size_t Left = End - Pos - 8;
