@@ -732,6 +732,43 @@ TEST_F(GlTransformed, MaterialColoursComeFromTheSourcesTheStatesName) {
   }
 }
 
+TEST_F(GlTransformed, PointLightShinesFromItsWorldPosition) {
+  // The view moves the world by +1 in z and the world matrix by -1, so the
+  // quad stays where clip space puts it; the light is given in world space.
+  D3DXMATRIX World, View;
+  D3DXMatrixTranslation(&World, 0, 0, -1);
+  D3DXMatrixTranslation(&View, 0, 0, 1);
+  Dev->SetTransform(D3DTS_WORLD, &World);
+  Dev->SetTransform(D3DTS_VIEW, &View);
+  D3DMATERIAL8 M;
+  M.Diffuse = {1, 1, 1, 1};
+  Dev->SetMaterial(&M);
+  EngineStages();
+  struct Case {
+    float Z; // the light's world z; camera-space z is one more
+    int Want;
+  } Cases[] = {
+      // Every corner sees the light at (1, -1, -1.5) away: N.L = 1.5 / sqrt(4.25).
+      {-2.0f, int(std::nearbyint(255 * 1.5 / std::sqrt(4.25)))},
+      {1.5f, 0}, // behind the quad
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "light z " << C.Z);
+    D3DLIGHT8 L;
+    L.Type = D3DLIGHT_POINT;
+    L.Diffuse = {1, 1, 1, 1};
+    L.Position = {0, 0, C.Z};
+    L.Range = 100;
+    L.Attenuation0 = 1;
+    Dev->SetLight(0, &L);
+    Dev->LightEnable(0, TRUE);
+    Begin(D3DCOLOR_XRGB(0, 0, 64));
+    Quad({0, 0, -1});
+    End();
+    EXPECT_TRUE(Near(At(Frame(), 160, 120), {C.Want, C.Want, C.Want}, 2));
+  }
+}
+
 TEST_F(GlTransformed, CellOnStageZeroAndSphereMapOnStageOneCombine) {
   // The machine's cabinet look: stage 0 shows a cell of its atlas through
   // the texture matrix, stage 1 a camera-space-normal environment map
