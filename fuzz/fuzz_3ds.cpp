@@ -2,12 +2,12 @@
 // draw and a pick of whatever was built (null device).
 // links: models engine platform_null
 // seeds: MESHES\SAMPLES\*.K7M
-#include <cstddef>
-#include <cstdint>
 #include "engine/qv_engine.h"
 #include "models/u_qv3dsloader.h"
 #include "models/u_qvmodel.h"
 #include "platform/null/null_video.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 

@@ -103,7 +103,8 @@ bool T3DSLoader::ReadChunkHeader(T3DSChunk &Chunk, T3DSChunk &Parent) {
   if (!Has(Parent, 6)) return false;
   const uint8_t *P = Data.data() + Pos;
   Chunk.ID = uint16_t(P[0] | (P[1] << 8));
-  Chunk.Length = int32_t(uint32_t(P[2]) | (uint32_t(P[3]) << 8) | (uint32_t(P[4]) << 16) | (uint32_t(P[5]) << 24));
+  Chunk.Length =
+      int32_t(uint32_t(P[2]) | (uint32_t(P[3]) << 8) | (uint32_t(P[4]) << 16) | (uint32_t(P[5]) << 24));
   Chunk.BytesRead = 6;
   Pos += 6;
   return true;
@@ -317,7 +318,8 @@ bool T3DSLoader::ReadFaceList(T3DObject &Obj, T3DSChunk &Chunk) {
   Obj.FaceCount = Count;
   for (T3DFace &F : Obj.Faces) {
     uint16_t A, B, C, Flags;
-    if (!ReadU16(Chunk, A) || !ReadU16(Chunk, B) || !ReadU16(Chunk, C) || !ReadU16(Chunk, Flags)) return false;
+    if (!ReadU16(Chunk, A) || !ReadU16(Chunk, B) || !ReadU16(Chunk, C) || !ReadU16(Chunk, Flags))
+      return false;
     F.Index[0] = C;
     F.Index[1] = B;
     F.Index[2] = A;

@@ -10,12 +10,12 @@
 // beyond the data or beyond the chunk being read, an unterminated name and
 // a key list of more than 65535 keys all fail the read.
 #pragma once
+#include "platform/d3dx/d3dx8math.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "platform/d3dx/d3dx8math.h"
 
 struct TVectorKey {
   uint16_t Frame;
@@ -71,11 +71,11 @@ struct T3DSChunk {
 namespace chunk3ds {
 constexpr uint16_t Main = 0x4D4D, Version = 0x0002, Editor = 0x3D3D, MeshVersion = 0x3D3E, Object = 0x4000,
                    TriMesh = 0x4100, VertexList = 0x4110, FaceList = 0x4120, FaceMaterial = 0x4130,
-                   MapCoords = 0x4140, Smoothing = 0x4150, LocalAxes = 0x4160, Light = 0x4600, Camera = 0x4700,
-                   Material = 0xAFFF, Keyframer = 0xB000, KfHeader = 0xB00A, KfSegment = 0xB008,
-                   KfCurrentFrame = 0xB009, ObjectNode = 0xB002, NodeHeader = 0xB010, InstanceName = 0xB011,
-                   Pivot = 0xB013, PositionTrack = 0xB020, RotationTrack = 0xB021, ScaleTrack = 0xB022,
-                   NodeId = 0xB030;
+                   MapCoords = 0x4140, Smoothing = 0x4150, LocalAxes = 0x4160, Light = 0x4600,
+                   Camera = 0x4700, Material = 0xAFFF, Keyframer = 0xB000, KfHeader = 0xB00A,
+                   KfSegment = 0xB008, KfCurrentFrame = 0xB009, ObjectNode = 0xB002, NodeHeader = 0xB010,
+                   InstanceName = 0xB011, Pivot = 0xB013, PositionTrack = 0xB020, RotationTrack = 0xB021,
+                   ScaleTrack = 0xB022, NodeId = 0xB030;
 } // namespace chunk3ds
 
 class T3DSLoader {

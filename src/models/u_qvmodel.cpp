@@ -1,9 +1,9 @@
 #include "models/u_qvmodel.h"
-#include <cmath>
-#include <cstring>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "platform/win/files.h"
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -53,9 +53,11 @@ TQVModel::TQVModel() { Matrix = Identity(); }
 TQVModel::~TQVModel() { Clear(); }
 
 void TQVModel::Clear() {
-  for (TQVSingleObject *O : Objects) delete O;
+  for (TQVSingleObject *O : Objects)
+    delete O;
   Objects.clear();
-  for (TObjectTree *N : Nodes) delete N;
+  for (TObjectTree *N : Nodes)
+    delete N;
   Nodes.clear();
   Root = nullptr;
   ObjectCount = 0;
@@ -147,7 +149,8 @@ void TQVModel::BuildHierarchy() {
     TQVSingleObject *O = Objects[i];
     if (int64_t(O->ParentIndex) <= int64_t(i) - 2 && Current->Parent) {
       Current = Current->Parent;
-      while (Current->Parent && Current->Index != O->ParentIndex) Current = Current->Parent;
+      while (Current->Parent && Current->Index != O->ParentIndex)
+        Current = Current->Parent;
     }
     auto *Node = new TObjectTree();
     Node->Obj = O;
@@ -227,7 +230,8 @@ bool TQVModel::BuildObjectMesh(TObjectTree *Node, const T3DObject &S) {
     uint16_t Corner[3] = {I0, I1, I2};
     for (int j = 0; j < 3; ++j) {
       bool Seen = false;
-      for (int k = 0; k < j; ++k) Seen = Seen || Corner[k] == Corner[j];
+      for (int k = 0; k < j; ++k)
+        Seen = Seen || Corner[k] == Corner[j];
       if (Seen) continue;
       Sum[Corner[j]] = Sum[Corner[j]] + N;
       Uses[Corner[j]] += 1;
@@ -247,8 +251,9 @@ HRESULT TQVModel::CreateBuffers() {
   if (!Device) return E_FAIL;
   for (TQVSingleObject *O : Objects) {
     O->ReleaseBuffers();
-    HRESULT Hr = Device->CreateVertexBuffer(UINT(O->Vertices.size() * sizeof(TModelVertex)), D3DUSAGE_WRITEONLY,
-                                            ModelVertexFVF, D3DPOOL_MANAGED, &O->VertexBuffer);
+    HRESULT Hr =
+        Device->CreateVertexBuffer(UINT(O->Vertices.size() * sizeof(TModelVertex)), D3DUSAGE_WRITEONLY,
+                                   ModelVertexFVF, D3DPOOL_MANAGED, &O->VertexBuffer);
     if (Failed(Hr)) return Hr;
     BYTE *P = nullptr;
     Hr = O->VertexBuffer->Lock(0, 0, &P, 0);
@@ -287,7 +292,8 @@ void TQVModel::Draw(bool Blend) {
     Device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
     Device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
   }
-  for (TQVSingleObject *O : Objects) O->Draw();
+  for (TQVSingleObject *O : Objects)
+    O->Draw();
   if (Blend) {
     Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     Device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);

@@ -6,12 +6,12 @@
 // texture, material and lights the caller has set, test the mouse ray
 // against their triangles, and pose their objects at a keyframe position.
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
 #include "engine/u_helperfunctions.h"
 #include "models/u_qv3dsloader.h"
 #include "platform/d3d/d3d8.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // The vertex of every model buffer: XYZ | NORMAL | DIFFUSE | TEX1, 36 bytes.
 struct TModelVertex {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-#include <cmath>
 #include "model_support.h"
 #include "models/u_qv3dsloader.h"
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST(Reader3DS, ReadsBackWhatTheWriterWrote) {
     EXPECT_EQ(std::string(O.Name), S.Name);
     EXPECT_EQ(O.ParentIndex, S.ParentIndex);
     ASSERT_EQ(O.VertexCount, int32_t(S.Vertices.size()));
-    for (size_t v = 0; v < S.Vertices.size(); ++v) ExpectVec(O.Vertices[v], S.Vertices[v].X, S.Vertices[v].Y, S.Vertices[v].Z);
+    for (size_t v = 0; v < S.Vertices.size(); ++v)
+      ExpectVec(O.Vertices[v], S.Vertices[v].X, S.Vertices[v].Y, S.Vertices[v].Z);
     ASSERT_EQ(O.FaceCount, int32_t(S.Faces.size()));
     for (size_t f = 0; f < S.Faces.size(); ++f) {
       EXPECT_EQ(O.Faces[f].Index[0], S.Faces[f].A);
@@ -118,7 +119,8 @@ TEST(Reader3DS, ExchangesYAndZAndReversesWinding) {
       .Add(Chunk(0xB021, Track({{0, {0.5f, 0, 1, 0}}})))
       .Add(Chunk(0xB022, Track({{0, {4, 5, 6}}})));
   std::vector<uint8_t> Data =
-      MainChunk(Raw().Add(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(Chunk(0x4000, Obj))))
+      MainChunk(Raw()
+                    .Add(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(Chunk(0x4000, Obj))))
                     .Add(Chunk(0xB000, Chunk(0xB002, Node))));
   T3DModel M;
   ASSERT_TRUE(Read(Data, M));
@@ -159,12 +161,15 @@ std::vector<ShapeCase> ShapeCases() {
   Raw Map;
   Map.U16(3).F32(0).F32(0).F32(1).F32(0).F32(0).F32(1);
   std::vector<ShapeCase> C;
-  C.push_back({"no keyframer", MainChunk(Raw().Add(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3)))
-                                                                  .Add(TriangleObject("A"))
-                                                                  .Add(TriangleObject("B"))))),
-               2, 3, 1, 0, 0, 0});
+  C.push_back(
+      {"no keyframer",
+       MainChunk(Raw().Add(
+           Chunk(0x3D3D,
+                 Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(TriangleObject("A")).Add(TriangleObject("B"))))),
+       2, 3, 1, 0, 0, 0});
   C.push_back({"light-only object",
-               MainChunk(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3)))
+               MainChunk(Chunk(0x3D3D, Raw()
+                                           .Add(Chunk(0x3D3E, Raw().U32(3)))
                                            .Add(Chunk(0x4000, Raw().Str("LAMP").Add(Chunk(
                                                                   0x4600, Raw().F32(1).F32(2).F32(3))))))),
                1, 0, 0, 0, 0, 0});
@@ -175,17 +180,21 @@ std::vector<ShapeCase> ShapeCases() {
   Mesh.Add(Chunk(0x4140, Map));
   Raw Grouped = Chunk(0x4000, Raw().Str("A").Add(Chunk(0x4100, Mesh)));
   C.push_back({"groups inside the face list",
-               MainChunk(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(Grouped))), 1, 3, 1, 3, 0, 0});
+               MainChunk(Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(Grouped))), 1, 3, 1, 3, 0,
+               0});
   // Materials, version, unknown chunks and an object right under the main
   // chunk; the editor's first sub-chunk is passed whatever its id.
-  C.push_back({"skipped chunks and objects under main",
-               MainChunk(Raw().Add(Chunk(0x0002, Raw().U32(3)))
-                             .Add(Chunk(0x3D3D, Raw().Add(TriangleObject("PASSED"))
-                                                    .Add(Chunk(0xAFFF, Raw().Add(Chunk(0xA000, Raw().Str("M")))))
-                                                    .Add(TriangleObject("A"))))
-                             .Add(Chunk(0x1234, Raw().U32(7)))
-                             .Add(TriangleObject("B"))),
-               2, 3, 1, 0, 0, 0});
+  C.push_back(
+      {"skipped chunks and objects under main",
+       MainChunk(Raw()
+                     .Add(Chunk(0x0002, Raw().U32(3)))
+                     .Add(Chunk(0x3D3D, Raw()
+                                            .Add(TriangleObject("PASSED"))
+                                            .Add(Chunk(0xAFFF, Raw().Add(Chunk(0xA000, Raw().Str("M")))))
+                                            .Add(TriangleObject("A"))))
+                     .Add(Chunk(0x1234, Raw().U32(7)))
+                     .Add(TriangleObject("B"))),
+       2, 3, 1, 0, 0, 0});
   // A chunk claiming less than its header is passed after its 6 bytes.
   C.push_back({"chunk shorter than its header",
                MainChunk(Raw().Add(Raw().U16(0x1234).U32(2)).Add(TriangleObject("A"))), 1, 3, 1, 0, 0, 0});
@@ -200,15 +209,18 @@ std::vector<ShapeCase> ShapeCases() {
   Kf.Add(Chunk(0xB00A, Raw().U16(5).Str("MAXSCENE").U32(100))).Add(Chunk(0xB008, Raw().U32(0).U32(100)));
   Kf.Add(Chunk(0xB002, Nobody)).Add(Chunk(0xB002, NodeB));
   C.push_back({"node naming no object",
-               MainChunk(Raw().Add(TriangleObject("A")).Add(TriangleObject("B")).Add(Chunk(0xB000, Kf))), 2, 3, 1,
-               0, 0, 100});
+               MainChunk(Raw().Add(TriangleObject("A")).Add(TriangleObject("B")).Add(Chunk(0xB000, Kf))), 2,
+               3, 1, 0, 0, 100});
   // Pivots and tracks before any header are passed.
-  C.push_back({"tracks before the header",
-               MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(
-                   0xB000, Chunk(0xB002, Raw()
-                                             .Add(Chunk(0xB020, Track({{0, {9, 9, 9}}})))
-                                             .Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(3))))))),
-               1, 3, 1, 0, 3, 0});
+  C.push_back(
+      {"tracks before the header",
+       MainChunk(Raw()
+                     .Add(TriangleObject("A"))
+                     .Add(Chunk(0xB000, Chunk(0xB002, Raw()
+                                                          .Add(Chunk(0xB020, Track({{0, {9, 9, 9}}})))
+                                                          .Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(
+                                                                                 3))))))),
+       1, 3, 1, 0, 3, 0});
   // Three objects, the same name twice: a node takes the first of them.
   return C;
 }
@@ -236,8 +248,10 @@ TEST(Reader3DS, ShapesOfFiles) {
 
 TEST(Reader3DS, NodeTakesTheFirstObjectOfItsName) {
   std::vector<uint8_t> Data = MainChunk(
-      Raw().Add(TriangleObject("A")).Add(TriangleObject("A")).Add(Chunk(
-          0xB000, Chunk(0xB002, Raw().Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(7)))))));
+      Raw()
+          .Add(TriangleObject("A"))
+          .Add(TriangleObject("A"))
+          .Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(7)))))));
   T3DModel M;
   ASSERT_TRUE(Read(Data, M));
   EXPECT_EQ(M.Objects[0].ParentIndex, 7);
@@ -252,7 +266,8 @@ TEST(Reader3DS, DuplicateKeyFramesMerge) {
       .Add(Chunk(0xB020, Track({{10, {1, 1, 1}}, {0, {2, 2, 2}}, {10, {3, 4, 5}}})))
       .Add(Chunk(0xB020, Track({{20, {6, 6, 6}}, {0, {7, 8, 9}}})))
       .Add(Chunk(0xB021, Track({{0, {0.5f, 1, 0, 0}}, {5, {0.25f, 1, 0, 0}}, {5, {0.75f, 0, 0, 1}}})));
-  std::vector<uint8_t> Data = MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Node))));
+  std::vector<uint8_t> Data =
+      MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Node))));
   T3DModel M;
   ASSERT_TRUE(Read(Data, M));
   const T3DObject &O = M.Objects[0];
@@ -277,24 +292,30 @@ TEST(Reader3DS, DuplicateKeyFramesMerge) {
 // distinct frames reads); one more key than 65535 in a list fails.
 TEST(Reader3DS, KeyListLimit) {
   std::vector<std::pair<uint16_t, std::vector<float>>> Keys;
-  for (uint32_t f = 0; f < 65535; ++f) Keys.push_back({uint16_t(f), {float(f), 0, 0}});
+  for (uint32_t f = 0; f < 65535; ++f)
+    Keys.push_back({uint16_t(f), {float(f), 0, 0}});
   Raw Full = Chunk(0xB020, Track(Keys));
   Raw Header = Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(0xFFFF));
-  std::vector<uint8_t> Ok =
-      MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Header).Add(Full)))));
+  std::vector<uint8_t> Ok = MainChunk(
+      Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Header).Add(Full)))));
   T3DModel M;
   ASSERT_TRUE(Read(Ok, M));
   EXPECT_EQ(M.Objects[0].PosKeyCount, 65535);
   EXPECT_FLOAT_EQ(M.Objects[0].PosKeys[65534].X, 65534.0f);
   // Frame 65535 is new: the list would hold 65536 keys.
-  std::vector<uint8_t> Over = MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(
-      0xB000,
-      Chunk(0xB002, Raw().Add(Header).Add(Full).Add(Chunk(0xB020, Track({{65535, {1, 1, 1}}})))))));
+  std::vector<uint8_t> Over =
+      MainChunk(Raw()
+                    .Add(TriangleObject("A"))
+                    .Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Header).Add(Full).Add(
+                                                         Chunk(0xB020, Track({{65535, {1, 1, 1}}})))))));
   T3DModel N;
   EXPECT_FALSE(Read(Over, N));
   // A known frame is merged, not counted.
-  std::vector<uint8_t> Merge = MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(
-      0xB000, Chunk(0xB002, Raw().Add(Header).Add(Full).Add(Chunk(0xB020, Track({{7, {1, 1, 1}}})))))));
+  std::vector<uint8_t> Merge =
+      MainChunk(Raw()
+                    .Add(TriangleObject("A"))
+                    .Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Header).Add(Full).Add(
+                                                         Chunk(0xB020, Track({{7, {1, 1, 1}}})))))));
   T3DModel K;
   EXPECT_TRUE(Read(Merge, K));
 }
@@ -310,7 +331,8 @@ TEST(Reader3DS, SegmentGivesTheAnimationRange) {
 
 Raw Nested(int Depth) {
   Raw R = TriangleObject("DEEP");
-  for (int i = 0; i < Depth; ++i) R = Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(R));
+  for (int i = 0; i < Depth; ++i)
+    R = Chunk(0x3D3D, Raw().Add(Chunk(0x3D3E, Raw().U32(3))).Add(R));
   return R;
 }
 
@@ -328,19 +350,39 @@ TEST(Reader3DS, Failures) {
       {"name of 254 characters", MainChunk(Chunk(0x4000, Raw().Str(Long254))), true},
       {"name of 255 characters", MainChunk(Chunk(0x4000, Raw().Str(Long255))), false},
       {"data ending inside a name", Raw().U16(0x4D4D).U32(20).U16(0x4000).U32(14).U8('A').U8('B').B, false},
-      {"vertex count beyond its chunk", MainChunk(Chunk(0x4000, Raw().Str("A").Add(Chunk(0x4110, Raw().U16(2).F32(0).F32(0).F32(0))))), false},
-      {"face list cut short", MainChunk(Chunk(0x4000, Raw().Str("A").Add(Chunk(0x4120, Raw().U16(1).U16(0))))), false},
-      {"track cut short", MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Raw().Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(0))).Add(Chunk(0xB020, Raw().U16(0).U32(0).U32(0).U32(2).U32(0).U16(0).F32(1))))))), false},
-      {"node header cut short", MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Chunk(0xB010, Raw().Str("A").U16(0)))))), false},
+      {"vertex count beyond its chunk",
+       MainChunk(Chunk(0x4000, Raw().Str("A").Add(Chunk(0x4110, Raw().U16(2).F32(0).F32(0).F32(0))))), false},
+      {"face list cut short",
+       MainChunk(Chunk(0x4000, Raw().Str("A").Add(Chunk(0x4120, Raw().U16(1).U16(0))))), false},
+      {"track cut short",
+       MainChunk(
+           Raw()
+               .Add(TriangleObject("A"))
+               .Add(Chunk(
+                   0xB000,
+                   Chunk(0xB002,
+                         Raw()
+                             .Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(0)))
+                             .Add(Chunk(0xB020, Raw().U16(0).U32(0).U32(0).U32(2).U32(0).U16(0).F32(1))))))),
+       false},
+      {"node header cut short",
+       MainChunk(Raw()
+                     .Add(TriangleObject("A"))
+                     .Add(Chunk(0xB000, Chunk(0xB002, Chunk(0xB010, Raw().Str("A").U16(0)))))),
+       false},
       {"main chunk longer than the data", Raw().U16(0x4D4D).U32(1000).Add(TriangleObject("A")).B, false},
       // main, editors, object, triangle mesh, vertex list
       {"32 chunks nested", MainChunk(Nested(28)), true},
       {"33 chunks nested", MainChunk(Nested(29)), false},
-      {"nesting through triangle meshes", MainChunk(Chunk(0x4000, [] {
-         Raw R = Chunk(0x4110, Raw().U16(0));
-         for (int i = 0; i < 40; ++i) R = Chunk(0x4100, R);
-         return Raw().Str("A").Add(R);
-       }())), false},
+      {"nesting through triangle meshes",
+       MainChunk(Chunk(0x4000,
+                       [] {
+                         Raw R = Chunk(0x4110, Raw().U16(0));
+                         for (int i = 0; i < 40; ++i)
+                           R = Chunk(0x4100, R);
+                         return Raw().Str("A").Add(R);
+                       }())),
+       false},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.What);
@@ -369,7 +411,8 @@ TEST(Reader3DS, TruncatedAndMutatedFilesAreSafe) {
   for (size_t at = 0; at + 4 <= Data.size(); ++at)
     for (uint32_t V : Values) {
       std::vector<uint8_t> Bad = Data;
-      for (int i = 0; i < 4; ++i) Bad[at + size_t(i)] = uint8_t(V >> (8 * i));
+      for (int i = 0; i < 4; ++i)
+        Bad[at + size_t(i)] = uint8_t(V >> (8 * i));
       T3DModel R;
       Accepted += Read(Bad, R) ? 1 : 0;
       for (const T3DObject &O : R.Objects) {

@@ -1,15 +1,15 @@
 // Shared pieces of the model tests: a null device held by a bare engine,
 // and a builder of raw 3DS chunks for data the writer would never produce.
 #pragma once
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <vector>
 #include "../../tools/datagen/mesh3ds.h"
 #include "engine/qv_engine.h"
 #include "models/u_qvmodel.h"
 #include "platform/d3d/d3d8.h"
 #include "platform/null/null_video.h"
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace modeltest {
 
@@ -96,7 +96,8 @@ inline Raw Track(const std::vector<std::pair<uint16_t, std::vector<float>>> &Key
   R.U16(0).U32(0).U32(0).U32(uint32_t(Keys.size()));
   for (const auto &K : Keys) {
     R.U32(K.first).U16(0);
-    for (float F : K.second) R.F32(F);
+    for (float F : K.second)
+      R.F32(F);
   }
   return R;
 }

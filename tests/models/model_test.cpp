@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <cmath>
 #include "../support/temp_dir.h"
 #include "engine/u_Encrypt.h"
 #include "model_support.h"
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,7 +21,8 @@ protected:
     return Q;
   }
   void TearDown() override {
-    for (TQVModel *M : Models) M->Destroy();
+    for (TQVModel *M : Models)
+      M->Destroy();
   }
   std::vector<TQVModel *> Models;
 };
@@ -52,7 +53,8 @@ std::string TreeShape(const TQVModel &M) {
   for (const TObjectTree *N : M.TreeNodes()) {
     if (!S.empty()) S += " ";
     S += std::to_string(N->Index) + ":";
-    for (size_t c = 0; c < N->Children.size(); ++c) S += (c ? "," : "") + std::to_string(N->Children[c]->Index);
+    for (size_t c = 0; c < N->Children.size(); ++c)
+      S += (c ? "," : "") + std::to_string(N->Children[c]->Index);
     EXPECT_EQ(N->ChildCount, int32_t(N->Children.size()));
   }
   return S;
@@ -63,11 +65,11 @@ TEST_F(ModelTest, HierarchyShapes) {
     std::vector<int> Parents;
     const char *Tree;
   } Cases[] = {
-      {{-1, 0, 1, 0}, "-1:0 0:1,3 1:2 2: 3:"},    // D climbs from C to B to A
-      {{-1, -1, -1}, "-1:0,1,2 0: 1: 2:"},        // all under the root
-      {{-1, 0, 5}, "-1:0 0:1 1:2 2:"},            // forward reference: child of the previous
-      {{-1, 1, 1}, "-1:0 0:1 1:2 2:"},            // self reference: no climb
-      {{-1, 0, -1, 0}, "-1:0,2,3 0:1 1: 2: 3:"},  // 0 is no ancestor of 2: the climb ends at the root
+      {{-1, 0, 1, 0}, "-1:0 0:1,3 1:2 2: 3:"},   // D climbs from C to B to A
+      {{-1, -1, -1}, "-1:0,1,2 0: 1: 2:"},       // all under the root
+      {{-1, 0, 5}, "-1:0 0:1 1:2 2:"},           // forward reference: child of the previous
+      {{-1, 1, 1}, "-1:0 0:1 1:2 2:"},           // self reference: no climb
+      {{-1, 0, -1, 0}, "-1:0,2,3 0:1 1: 2: 3:"}, // 0 is no ancestor of 2: the climb ends at the root
       {{-1, 0, 1, 2, 0, 4}, "-1:0 0:1,4 1:2 2:3 3: 4:5 5:"},
   };
   for (const Case &C : Cases) {
@@ -83,7 +85,8 @@ TEST_F(ModelTest, HierarchyShapes) {
     ASSERT_EQ(Hr, S_OK);
     EXPECT_EQ(TreeShape(*Q), C.Tree);
     EXPECT_EQ(Q->Root, Q->TreeNodes()[0]);
-    for (size_t i = 0; i < C.Parents.size(); ++i) EXPECT_EQ(Q->Objects[i]->ParentIndex, C.Parents[i]);
+    for (size_t i = 0; i < C.Parents.size(); ++i)
+      EXPECT_EQ(Q->Objects[i]->ParentIndex, C.Parents[i]);
   }
 }
 
@@ -130,7 +133,8 @@ TEST_F(ModelTest, SingularNodeTransform) {
   ASSERT_TRUE(Q->Loaded);
   const TQVSingleObject &O = *Q->Objects[0];
   ExpectNear(O.Vertices[0].Position, -1 - 1, 1, 0);
-  for (const TModelVertex &V : O.Vertices) EXPECT_FALSE(std::isnan(V.Normal.x + V.Normal.y + V.Normal.z));
+  for (const TModelVertex &V : O.Vertices)
+    EXPECT_FALSE(std::isnan(V.Normal.x + V.Normal.y + V.Normal.z));
 }
 
 TEST_F(ModelTest, VerticesTexCoordsAndNormals) {
@@ -152,9 +156,10 @@ TEST_F(ModelTest, VerticesTexCoordsAndNormals) {
     ExpectNear(V.Normal, 0, 0, -1); // the quad faces -z
   }
   // Indices in the stored order.
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(O.Indices[size_t(i)], A.Faces[size_t(i / 3)].A * (i % 3 == 0) +
-                                                                   A.Faces[size_t(i / 3)].B * (i % 3 == 1) +
-                                                                   A.Faces[size_t(i / 3)].C * (i % 3 == 2));
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(O.Indices[size_t(i)], A.Faces[size_t(i / 3)].A * (i % 3 == 0) +
+                                        A.Faces[size_t(i / 3)].B * (i % 3 == 1) +
+                                        A.Faces[size_t(i / 3)].C * (i % 3 == 2));
 }
 
 TEST_F(ModelTest, NormalsAreMeansOfTheirTriangles) {
@@ -190,7 +195,8 @@ TEST_F(ModelTest, PrimitivesFaceOutwards) {
     const TQVSingleObject &O = *Q->Objects[0];
     EXPECT_EQ(O.VertexCount, int32_t(S.TexCoords.size()));
     for (int i = 0; i < O.IndexCount; i += 3) {
-      D3DXVECTOR3 P0(O.Vertices[O.Indices[size_t(i)]].Position), P1(O.Vertices[O.Indices[size_t(i) + 1]].Position),
+      D3DXVECTOR3 P0(O.Vertices[O.Indices[size_t(i)]].Position),
+          P1(O.Vertices[O.Indices[size_t(i) + 1]].Position),
           P2(O.Vertices[O.Indices[size_t(i) + 2]].Position);
       D3DXVECTOR3 A = P2 - P1, B = P0 - P1, N, C = (P0 + P1 + P2) * (1.0f / 3);
       D3DXVec3Cross(&N, &A, &B);
@@ -218,7 +224,8 @@ TEST_F(ModelTest, BuffersHoldTheMeshInTheManagedPool) {
   EXPECT_EQ(O.IndexBuffer->Desc.Pool, D3DPOOL_MANAGED);
   EXPECT_EQ(0, std::memcmp(O.VertexBuffer->Data.data(), O.Vertices.data(), 24 * 36));
   EXPECT_EQ(0, std::memcmp(O.IndexBuffer->Data.data(), O.Indices.data(), 36 * 2));
-  EXPECT_EQ(Calls, (std::vector<std::string>{"CreateVertexBuffer 864 0x8 0x152 1", "CreateIndexBuffer 72 0x8 1"}));
+  EXPECT_EQ(Calls,
+            (std::vector<std::string>{"CreateVertexBuffer 864 0x8 0x152 1", "CreateIndexBuffer 72 0x8 1"}));
   // A device reset keeps the buffers: the model draws on.
   D3DPRESENT_PARAMETERS P = Env.Device->PresentParameters();
   Env.Device->EndScene();

@@ -1,8 +1,6 @@
 // A lit box drawn through TQVModel.Draw on the OpenGL renderer: it appears
 // where the camera puts it, its back faces are culled, and Pick hits where
 // its pixels are.
-#include <gtest/gtest.h>
-#include <cmath>
 #include "../../tools/datagen/mesh3ds.h"
 #include "engine/qv_engine.h"
 #include "engine/u_camera.h"
@@ -10,6 +8,8 @@
 #include "models/u_qvmodel.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win/window.h"
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,8 +24,8 @@ void DrawBox() {
   D->SetRenderState(D3DRS_LIGHTING, TRUE);
   D3DVECTOR Dir;
   Dir.x = 0.3f, Dir.y = -0.2f, Dir.z = 1;
-  Engine->SetDirectionalLight(MakeColorValue(1, 1, 1, 1), MakeColorValue(0, 0, 0, 0), MakeColorValue(0, 0, 0, 0),
-                              Dir, 1000, 0);
+  Engine->SetDirectionalLight(MakeColorValue(1, 1, 1, 1), MakeColorValue(0, 0, 0, 0),
+                              MakeColorValue(0, 0, 0, 0), Dir, 1000, 0);
   SetMaterialColor(255, 160, 64, 255);
   Engine->UnbindTexture(0);
   BoxModel->SetMatrix(BoxWorld);
@@ -115,7 +115,8 @@ TEST_F(ModelRenderTest, LitBoxAppearsWhereTheCameraSaysAndPickMatchesItsPixels) 
     D3DXVECTOR3 Corner(c & 1 ? 1.f : -1.f, c & 2 ? 1.f : -1.f, c & 4 ? 1.f : -1.f), Wd;
     D3DXVec3TransformCoord(&Wd, &Corner, &BoxWorld);
     POINT S = Project(Wd);
-    MinX = std::min(MinX, S.x), MaxX = std::max(MaxX, S.x), MinY = std::min(MinY, S.y), MaxY = std::max(MaxY, S.y);
+    MinX = std::min(MinX, S.x), MaxX = std::max(MaxX, S.x), MinY = std::min(MinY, S.y),
+    MaxY = std::max(MaxY, S.y);
   }
   int CoveredCount = 0;
   for (UINT y = 0; y < H; ++y)
@@ -164,7 +165,8 @@ TEST_F(ModelRenderTest, LitBoxAppearsWhereTheCameraSaysAndPickMatchesItsPixels) 
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           int nx = int(x) + dx, ny = int(y) + dy;
-          if (nx >= 0 && ny >= 0 && nx < int(W) && ny < int(H) && Covered(P[size_t(ny) * W + size_t(nx)]) != Drawn)
+          if (nx >= 0 && ny >= 0 && nx < int(W) && ny < int(H) &&
+              Covered(P[size_t(ny) * W + size_t(nx)]) != Drawn)
             Outline = true;
         }
       EXPECT_TRUE(Outline) << "pick and pixels differ inside at " << x << "," << y;
@@ -180,7 +182,8 @@ TEST_F(ModelRenderTest, BackFacesAreCulled) {
   Camera->ApplyView();
   std::vector<uint32_t> P = Frame();
   int CoveredCount = 0;
-  for (uint32_t C : P) CoveredCount += Covered(C) ? 1 : 0;
+  for (uint32_t C : P)
+    CoveredCount += Covered(C) ? 1 : 0;
   EXPECT_EQ(CoveredCount, 0);
   // Turned inside out by a mirroring matrix, the same faces are drawn.
   D3DXMATRIX Mirror;
@@ -188,7 +191,8 @@ TEST_F(ModelRenderTest, BackFacesAreCulled) {
   BoxWorld = Mirror;
   P = Frame();
   CoveredCount = 0;
-  for (uint32_t C : P) CoveredCount += Covered(C) ? 1 : 0;
+  for (uint32_t C : P)
+    CoveredCount += Covered(C) ? 1 : 0;
   EXPECT_EQ(CoveredCount, int(W * H));
 }
 

@@ -42,13 +42,14 @@ public:
   }
   void End(size_t At) {
     uint32_t Length = uint32_t(Out.size() - At);
-    for (int i = 0; i < 4; ++i) Out[At + 2 + size_t(i)] = uint8_t(Length >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      Out[At + 2 + size_t(i)] = uint8_t(Length >> (8 * i));
   }
 };
 
 void TrackHeader(ChunkWriter &W, size_t Keys) {
-  W.U16(0);         // track flags
-  W.U32(0);         // two unused words
+  W.U16(0); // track flags
+  W.U32(0); // two unused words
   W.U32(0);
   W.U32(uint32_t(Keys));
 }
@@ -77,7 +78,8 @@ void WriteObject(ChunkWriter &W, const Object &O) {
   size_t Mesh = W.Begin(0x4100);
   size_t C = W.Begin(0x4110);
   W.U16(uint16_t(O.Vertices.size()));
-  for (const Vec3 &V : O.Vertices) W.Vector(V);
+  for (const Vec3 &V : O.Vertices)
+    W.Vector(V);
   W.End(C);
   if (!O.TexCoords.empty()) {
     C = W.Begin(0x4140);
@@ -91,7 +93,8 @@ void WriteObject(ChunkWriter &W, const Object &O) {
   // Local axes: identity rotation, origin.
   C = W.Begin(0x4160);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) W.F32(r == c ? 1.0f : 0.0f);
+    for (int c = 0; c < 3; ++c)
+      W.F32(r == c ? 1.0f : 0.0f);
   W.End(C);
   C = W.Begin(0x4120);
   W.U16(uint16_t(O.Faces.size()));
@@ -103,7 +106,8 @@ void WriteObject(ChunkWriter &W, const Object &O) {
   }
   // One smoothing group for every face.
   size_t S = W.Begin(0x4150);
-  for (size_t i = 0; i < O.Faces.size(); ++i) W.U32(1);
+  for (size_t i = 0; i < O.Faces.size(); ++i)
+    W.U32(1);
   W.End(S);
   W.End(C);
   W.End(Mesh);
@@ -154,7 +158,8 @@ std::vector<uint8_t> Write(const Model &M) {
   C = W.Begin(0x0100); // master scale
   W.F32(1.0f);
   W.End(C);
-  for (const Object &O : M.Objects) WriteObject(W, O);
+  for (const Object &O : M.Objects)
+    WriteObject(W, O);
   W.End(Editor);
   if (M.Keyframer) {
     size_t Kf = W.Begin(0xB000);
@@ -170,7 +175,8 @@ std::vector<uint8_t> Write(const Model &M) {
     C = W.Begin(0xB009);
     W.U32(M.StartFrame);
     W.End(C);
-    for (size_t i = 0; i < M.Objects.size(); ++i) WriteNode(W, M.Objects[i], i);
+    for (size_t i = 0; i < M.Objects.size(); ++i)
+      WriteNode(W, M.Objects[i], i);
     W.End(Kf);
   }
   W.End(Main);
@@ -200,7 +206,8 @@ void AddFaceOutward(Object &O, uint16_t A, uint16_t B, uint16_t C, const Vec3 &O
 }
 
 void Translate(Object &O, const Vec3 &By) {
-  for (Vec3 &V : O.Vertices) V.X += By.X, V.Y += By.Y, V.Z += By.Z;
+  for (Vec3 &V : O.Vertices)
+    V.X += By.X, V.Y += By.Y, V.Z += By.Z;
 }
 
 void Append(Object &O, const Object &Part) {
@@ -256,11 +263,11 @@ Object Box(const std::string &Name, float SizeX, float SizeY, float SizeZ) {
   float X = SizeX / 2, Y = SizeY / 2, Z = SizeZ / 2;
   // Seen from outside, each side's picture stands upright (top towards +y;
   // top and bottom have their top towards +z).
-  AddSide(O, V3(0, 0, -Z), V3(X, 0, 0), V3(0, Y, 0), V3(0, 0, -1)); // front
-  AddSide(O, V3(0, 0, Z), V3(-X, 0, 0), V3(0, Y, 0), V3(0, 0, 1));  // back
+  AddSide(O, V3(0, 0, -Z), V3(X, 0, 0), V3(0, Y, 0), V3(0, 0, -1));  // front
+  AddSide(O, V3(0, 0, Z), V3(-X, 0, 0), V3(0, Y, 0), V3(0, 0, 1));   // back
   AddSide(O, V3(-X, 0, 0), V3(0, 0, -Z), V3(0, Y, 0), V3(-1, 0, 0)); // left
-  AddSide(O, V3(X, 0, 0), V3(0, 0, Z), V3(0, Y, 0), V3(1, 0, 0));   // right
-  AddSide(O, V3(0, Y, 0), V3(X, 0, 0), V3(0, 0, Z), V3(0, 1, 0));   // top
+  AddSide(O, V3(X, 0, 0), V3(0, 0, Z), V3(0, Y, 0), V3(1, 0, 0));    // right
+  AddSide(O, V3(0, Y, 0), V3(X, 0, 0), V3(0, 0, Z), V3(0, 1, 0));    // top
   AddSide(O, V3(0, -Y, 0), V3(X, 0, 0), V3(0, 0, -Z), V3(0, -1, 0)); // bottom
   SetRestKeys(O);
   return O;
@@ -279,7 +286,8 @@ Object Cylinder(const std::string &Name, float Radius, float Length, int Segment
     AddVertex(O, AboutAxis(V3(X, -H, Z), Axis), float(s) / float(Segments), 1);
   }
   for (int s = 0; s < Segments; ++s) {
-    uint16_t T0 = uint16_t(2 * s), B0 = uint16_t(2 * s + 1), T1 = uint16_t(2 * s + 2), B1 = uint16_t(2 * s + 3);
+    uint16_t T0 = uint16_t(2 * s), B0 = uint16_t(2 * s + 1), T1 = uint16_t(2 * s + 2),
+             B1 = uint16_t(2 * s + 3);
     float A = 2 * Pi * (float(s) + 0.5f) / float(Segments);
     Vec3 Out = AboutAxis(V3(std::cos(A), 0, std::sin(A)), Axis);
     AddFaceOutward(O, T0, T1, B1, Out);
