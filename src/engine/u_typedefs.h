@@ -14,6 +14,7 @@ struct TScreenVertex {
   D3DCOLOR Color;
   float Tu, Tv;
 };
+static_assert(sizeof(TScreenVertex) == 28, "a screen vertex is 28 bytes");
 constexpr DWORD ScreenVertexFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 inline TScreenVertex MakeScreenVertex(float X, float Y, float Z, float Rhw, D3DCOLOR Color, float Tu, float Tv) {
