@@ -91,9 +91,15 @@ void AudioMixer::Mix(int16_t *Out, size_t Frames) {
         Accumulator[F * 2 + size_t(C)] += (A + (B - A) * Frac) * Gain;
       }
       V.Position += Step;
-      while (V.Position >= double(N) && V.RepeatsLeft > 0) {
-        V.Position -= double(N);
-        --V.RepeatsLeft;
+      if (V.Position >= double(N) && V.RepeatsLeft > 0) {
+        // Whole passes of the clip, taken from the repeats left.
+        double Passes = std::floor(V.Position / double(N));
+        if (Passes <= double(V.RepeatsLeft)) {
+          V.Position -= Passes * double(N);
+          V.RepeatsLeft -= uint32_t(Passes);
+        } else {
+          V.RepeatsLeft = 0;
+        }
       }
     }
   }
