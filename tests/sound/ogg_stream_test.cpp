@@ -266,3 +266,42 @@ TEST_F(OggStream, LoadsAScrambledFileAndOtherFormats) {
 }
 
 } // namespace
+
+namespace {
+
+class OggStreamMore : public soundtest::EngineFixture {
+protected:
+  OggStreamMore() : EngineFixture(44100) {}
+};
+
+TEST_F(OggStreamMore, ALostBufferIsRestoredBeforeTheWrite) {
+  TMemoryStream S = StreamOf(MakeOgg(8 * ChunkFrames));
+  ASSERT_EQ(Engine->LoadOgg(S, int32_t(S.Data.size()), 0), S_OK);
+  ASSERT_EQ(Engine->PlayOgg(1), S_OK);
+  TOggSegment &T = *Engine->Oggs[0];
+  Audio.Pump(ChunkFrames);
+  T.Buffer->LoseForTest();
+  StreamTimerProc(nullptr, WM_TIMER, 1, 0);
+  EXPECT_EQ(T.WriteOffset, int32_t(3 * Chunk));
+  EXPECT_TRUE(Engine->IsOggPlaying(1));
+}
+
+TEST_F(OggStreamMore, DestroyStopsEverythingAndKillsTheTimer) {
+  TMemoryStream S = StreamOf(MakeOgg(8 * ChunkFrames));
+  ASSERT_EQ(Engine->LoadOgg(S, int32_t(S.Data.size()), 0), S_OK);
+  TMemoryStream W = StreamOf(soundtest::MakeWave({1, 2, 3}, 1, 22050));
+  ASSERT_EQ(Engine->LoadSound(W, int32_t(W.Data.size()), 0, false), S_OK);
+  Engine->SetSoundRepeats(999999999, 1);
+  Engine->PlaySound(0x4080, 1, nullptr);
+  Engine->PlayOgg(1);
+  Engine.reset();
+  EXPECT_EQ(StreamTimerEngine, nullptr);
+  Clock.Advance(1000);
+  MSG M;
+  EXPECT_FALSE(PeekMessageA(&M, nullptr, 0, 0, PM_REMOVE));
+  Audio.Output.clear();
+  Audio.Pump(100);
+  EXPECT_EQ(std::count(Audio.Output.begin(), Audio.Output.end(), int16_t(0)), 200);
+}
+
+} // namespace
