@@ -2,10 +2,10 @@
 // seconds of streaming of what loads, on the null audio back end.
 // links: sound platform_null
 // seeds: MUSIC/*.OGG
-#include <cstddef>
-#include <cstdint>
 #include "platform/null/null_audio.h"
 #include "sound/u_music.h"
+#include <cstddef>
+#include <cstdint>
 
 // libvorbisfile itself loses a few bytes when it fails to open some damaged
 // streams; those leaks are not ours.

@@ -2,11 +2,11 @@
 // links: platform
 // seeds: SOUNDS/*.K7V
 // seeds: SOUNDS/X/0.K7V
+#include "platform/audio.h"
+#include "platform/dsound/wave.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include "platform/audio.h"
-#include "platform/dsound/wave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   auto Clip = std::make_shared<platform::PcmClip>();

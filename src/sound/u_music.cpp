@@ -1,10 +1,10 @@
 #include "sound/u_music.h"
+#include "engine/u_Encrypt.h"
+#include "platform/win/files.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include "engine/u_Encrypt.h"
-#include "platform/win/files.h"
 
 TQVMusicEngine *StreamTimerEngine = nullptr;
 TQVMusicEngine *MusicEngine = nullptr;
@@ -33,10 +33,17 @@ int StreamSeek(void *Source, ogg_int64_t Offset, int Whence) {
   auto *S = static_cast<TMemoryStream *>(Source);
   int64_t Base;
   switch (Whence) {
-  case 0: Base = 0; break;
-  case 1: Base = int64_t(S->Position); break;
-  case 2: Base = int64_t(S->Data.size()); break;
-  default: return -1;
+  case 0:
+    Base = 0;
+    break;
+  case 1:
+    Base = int64_t(S->Position);
+    break;
+  case 2:
+    Base = int64_t(S->Data.size());
+    break;
+  default:
+    return -1;
   }
   if ((Offset > 0 && Base > std::numeric_limits<int64_t>::max() - Offset)) return -1;
   int64_t To = Base + Offset;
@@ -68,7 +75,8 @@ std::string Extension(const std::string &Name) {
 }
 
 // Reads a data file whole and unscrambles it.
-bool ReadSoundData(const std::string &FileName, uint8_t Mode, int32_t Seed, bool SeedFromName, TMemoryStream &S) {
+bool ReadSoundData(const std::string &FileName, uint8_t Mode, int32_t Seed, bool SeedFromName,
+                   TMemoryStream &S) {
   TEncrypt E;
   if (SeedFromName) Seed = E.SeedFromName(FileName, Seed, false);
   if (!platform::ReadFileBytes(FileName, S.Data, MaxSoundFileSize)) return false;
@@ -379,11 +387,13 @@ HRESULT TQVMusicEngine::Init(HWND AWnd, int32_t PChannels, int32_t PathType) {
   if (Loader || Performance || Destroyed) return DMUS_E_ALREADY_INITED;
   Wnd = AWnd;
   void *Obj = nullptr;
-  HRESULT Hr = CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &Obj);
+  HRESULT Hr =
+      CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader8, &Obj);
   if (Failed(Hr)) return Hr;
   Loader = static_cast<IDirectMusicLoader8 *>(Obj);
   Obj = nullptr;
-  Hr = CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8, &Obj);
+  Hr = CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC, IID_IDirectMusicPerformance8,
+                        &Obj);
   if (Failed(Hr)) return Hr;
   Performance = static_cast<IDirectMusicPerformance8 *>(Obj);
   Hr = Performance->InitAudio(nullptr, &DirectSound, Wnd, DWORD(PathType), DWORD(PChannels), DMUS_AUDIOF_ALL,
@@ -438,8 +448,8 @@ HRESULT TQVMusicEngine::LoadSound(const TMemoryStream &Stream, int32_t Size, int
   return E_FAIL;
 }
 
-HRESULT TQVMusicEngine::BuildSound(std::unique_ptr<TSoundSegment> &Slot, const TMemoryStream &Stream, int32_t Size,
-                                   bool Midi) {
+HRESULT TQVMusicEngine::BuildSound(std::unique_ptr<TSoundSegment> &Slot, const TMemoryStream &Stream,
+                                   int32_t Size, bool Midi) {
   Slot.reset();
   std::vector<uint8_t> Block;
   if (!CopyFromStream(Stream, Size, Block)) return E_INVALIDARG;
@@ -463,11 +473,12 @@ HRESULT TQVMusicEngine::BuildSound(std::unique_ptr<TSoundSegment> &Slot, const T
   }
   Hr = Sound->Download(nullptr);
   if (Failed(Hr)) return Hr;
-  HRESULT PathHr = Performance->CreateStandardAudioPath(DMUS_APATH_DYNAMIC_STEREO, 128, TRUE, &Sound->AudioPath);
+  HRESULT PathHr =
+      Performance->CreateStandardAudioPath(DMUS_APATH_DYNAMIC_STEREO, 128, TRUE, &Sound->AudioPath);
   if (!Sound->AudioPath) return Failed(PathHr) ? PathHr : E_FAIL;
   Obj = nullptr;
-  Hr = Sound->AudioPath->GetObjectInPath(DMUS_PCHANNEL_ALL, DMUS_PATH_BUFFER, 0, GUID_NULL, 0, IID_IDirectSoundBuffer8,
-                                         &Obj);
+  Hr = Sound->AudioPath->GetObjectInPath(DMUS_PCHANNEL_ALL, DMUS_PATH_BUFFER, 0, GUID_NULL, 0,
+                                         IID_IDirectSoundBuffer8, &Obj);
   Sound->Buffer = static_cast<IDirectSoundBuffer8 *>(Obj);
   if (Failed(Hr)) return Hr;
   Slot = std::move(Sound);

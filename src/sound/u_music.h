@@ -6,14 +6,14 @@
 // timer (StreamTimerProc) tops up. Slots are numbered from 1; index 0
 // means every slot for stop and a new slot at the end for load.
 #pragma once
+#include "platform/dsound/dmusic.h"
+#include "platform/dsound/dsound.h"
+#include "platform/win/window.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 #include <vorbis/vorbisfile.h>
-#include "platform/dsound/dmusic.h"
-#include "platform/dsound/dsound.h"
-#include "platform/win/window.h"
 
 // The bytes of one sound or music file in memory, read from a position.
 struct TMemoryStream {
@@ -23,7 +23,8 @@ struct TMemoryStream {
 
 class TSoundSegment {
 public:
-  TSoundSegment(IDirectMusicPerformance8 *Performance, IDirectMusicLoader8 *Loader, IDirectMusicSegment8 *Segment);
+  TSoundSegment(IDirectMusicPerformance8 *Performance, IDirectMusicLoader8 *Loader,
+                IDirectMusicSegment8 *Segment);
   ~TSoundSegment();
   HRESULT Play(DWORD Flags, IDirectMusicAudioPath *Path);
   HRESULT Stop();
@@ -81,9 +82,9 @@ public:
   bool Draining = false;
   bool WaitForWrap = false; // the end lies past the ring's end from the cursor
   int32_t DataEnd = 0;
-  DWORD EndCursor = 0;       // the play cursor when the end was written
+  DWORD EndCursor = 0;      // the play cursor when the end was written
   int32_t DecodeErrors = 0; // decoder errors in a row
-  int32_t Filled = 0;        // bytes of real audio in PcmChunk
+  int32_t Filled = 0;       // bytes of real audio in PcmChunk
 
 private:
   int32_t RingSize() const { return ChunkSize * RingChunks; }
@@ -96,7 +97,8 @@ public:
   TQVMusicEngine();
   ~TQVMusicEngine();
   HRESULT Init(HWND Wnd, int32_t PChannels, int32_t PathType);
-  HRESULT LoadSoundFile(const std::string &FileName, int32_t Index, uint8_t Mode, int32_t Seed, bool SeedFromName);
+  HRESULT LoadSoundFile(const std::string &FileName, int32_t Index, uint8_t Mode, int32_t Seed,
+                        bool SeedFromName);
   HRESULT LoadSound(const TMemoryStream &Stream, int32_t Size, int32_t Index, bool Midi);
   HRESULT PlaySound(DWORD Flags, int32_t Index, IDirectMusicAudioPath *AudioPath);
   HRESULT StopSound(int32_t Index);
@@ -106,7 +108,8 @@ public:
   void SetSoundFrequency(int32_t Frequency, int32_t Index);
   void CollectGarbage();
 
-  HRESULT LoadOggFile(const std::string &FileName, int32_t Index, uint8_t Mode, int32_t Seed, bool SeedFromName);
+  HRESULT LoadOggFile(const std::string &FileName, int32_t Index, uint8_t Mode, int32_t Seed,
+                      bool SeedFromName);
   HRESULT LoadOgg(const TMemoryStream &Stream, int32_t Size, int32_t Index);
   HRESULT PlayOgg(int32_t Index);
   HRESULT StopOgg(int32_t Index);
@@ -129,7 +132,8 @@ public:
   std::vector<std::unique_ptr<TOggSegment>> Oggs; // nullptr: an empty slot
 
 private:
-  HRESULT BuildSound(std::unique_ptr<TSoundSegment> &Slot, const TMemoryStream &Stream, int32_t Size, bool Midi);
+  HRESULT BuildSound(std::unique_ptr<TSoundSegment> &Slot, const TMemoryStream &Stream, int32_t Size,
+                     bool Midi);
   HRESULT BuildOgg(std::unique_ptr<TOggSegment> &Slot, const TMemoryStream &Stream);
   TSoundSegment *SoundAt(int32_t Index);
   TOggSegment *OggAt(int32_t Index);

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-#include <cstring>
 #include "engine/u_Encrypt.h"
 #include "platform/win/files.h"
 #include "sound_support.h"
 #include "support/temp_dir.h"
+#include <cstring>
+#include <gtest/gtest.h>
 
 using soundtest::MakeOgg;
 using soundtest::StreamOf;
 
 namespace {
 
-constexpr size_t Chunk = 88200;          // bytes
-constexpr size_t ChunkFrames = 22050;    // stereo 16-bit frames
-constexpr size_t TickFrames = 8820;      // 200 ms at 44.1 kHz
+constexpr size_t Chunk = 88200;       // bytes
+constexpr size_t ChunkFrames = 22050; // stereo 16-bit frames
+constexpr size_t TickFrames = 8820;   // 200 ms at 44.1 kHz
 constexpr size_t Ring = 4 * Chunk;
 
 // Every sample of an Ogg stream, decoded here on its own.
@@ -117,7 +117,8 @@ TEST_F(OggStream, TheWindowTimerDrivesTheRefill) {
   Audio.Pump(ChunkFrames);
   auto Drain = [] {
     MSG M;
-    while (PeekMessageA(&M, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&M);
+    while (PeekMessageA(&M, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&M);
   };
   Clock.Advance(199);
   Drain();
@@ -159,10 +160,12 @@ TEST_F(OggStream, TheEndOfATrackIsHeardWhole) {
     Audio.Pump(2 * ChunkFrames);
     ASSERT_GE(Audio.Output.size(), Expected.size());
     size_t Mismatch = 0;
-    for (size_t I = 0; I < Expected.size(); ++I) Mismatch += Audio.Output[I] != Expected[I];
+    for (size_t I = 0; I < Expected.size(); ++I)
+      Mismatch += Audio.Output[I] != Expected[I];
     EXPECT_EQ(Mismatch, 0u);
     size_t Noise = 0;
-    for (size_t I = Expected.size(); I < Audio.Output.size(); ++I) Noise += Audio.Output[I] != 0;
+    for (size_t I = Expected.size(); I < Audio.Output.size(); ++I)
+      Noise += Audio.Output[I] != 0;
     EXPECT_EQ(Noise, 0u) << "after the end only silence";
   }
 }
@@ -218,9 +221,12 @@ TEST_F(OggStream, SlotRuleOfTracks) {
 TEST_F(OggStream, DamagedDataFailsCleanly) {
   const std::vector<uint8_t> Good = MakeOgg(3 * ChunkFrames);
   std::vector<uint8_t> Garbage(5000);
-  for (size_t I = 0; I < Garbage.size(); ++I) Garbage[I] = uint8_t(I * 37 + 11);
-  const std::vector<std::vector<uint8_t>> Bad = {
-      {}, Garbage, std::vector<uint8_t>(Good.begin(), Good.begin() + 100), soundtest::MakeWave({1, 2}, 1, 22050)};
+  for (size_t I = 0; I < Garbage.size(); ++I)
+    Garbage[I] = uint8_t(I * 37 + 11);
+  const std::vector<std::vector<uint8_t>> Bad = {{},
+                                                 Garbage,
+                                                 std::vector<uint8_t>(Good.begin(), Good.begin() + 100),
+                                                 soundtest::MakeWave({1, 2}, 1, 22050)};
   ASSERT_EQ(LoadTrack(Good, 0), S_OK);
   for (const std::vector<uint8_t> &B : Bad) {
     EXPECT_TRUE(Failed(LoadTrack(B, 0)));
@@ -238,7 +244,8 @@ TEST_F(OggStream, DamagedDataFailsCleanly) {
   // A track cut short or damaged inside plays what it can and ends.
   std::vector<uint8_t> Cut(Good.begin(), Good.begin() + ptrdiff_t(Good.size() * 6 / 10));
   std::vector<uint8_t> Hurt = MakeOgg(8 * ChunkFrames);
-  for (size_t I = Hurt.size() * 2 / 3; I < Hurt.size() * 2 / 3 + 500; ++I) Hurt[I] ^= 0x5A;
+  for (size_t I = Hurt.size() * 2 / 3; I < Hurt.size() * 2 / 3 + 500; ++I)
+    Hurt[I] ^= 0x5A;
   for (const std::vector<uint8_t> *B : {&Cut, &Hurt}) {
     ASSERT_EQ(LoadTrack(*B, 1), S_OK) << (B == &Cut ? "cut" : "damaged");
     ASSERT_EQ(Engine->PlayOgg(1), S_OK);

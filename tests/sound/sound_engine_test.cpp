@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-#include <cmath>
 #include "engine/u_Encrypt.h"
 #include "platform/dsound/winmm.h"
 #include "platform/win/files.h"
 #include "sound_support.h"
 #include "support/temp_dir.h"
+#include <cmath>
+#include <gtest/gtest.h>
 
 using soundtest::EngineFixture;
 using soundtest::Left;
@@ -17,7 +17,8 @@ const std::vector<int16_t> Ramp = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 800
 class SoundEngine : public EngineFixture {
 protected:
   void LoadSounds(int N) {
-    for (int I = 0; I < N; ++I) ASSERT_EQ(Load(MakeWave(Ramp, 1, 22050), 0), S_OK);
+    for (int I = 0; I < N; ++I)
+      ASSERT_EQ(Load(MakeWave(Ramp, 1, 22050), 0), S_OK);
   }
   // Left channel of what is mixed in the next Frames frames.
   std::vector<int16_t> Mix(size_t Frames) {
@@ -33,8 +34,8 @@ TEST_F(SoundEngine, SlotRule) {
     HRESULT Result;
     int CountAfter;
   } Cases[] = {
-      {0, 0, S_OK, 1},   {0, 1, S_OK, 1},   {0, 2, E_FAIL, 0},  {3, 4, S_OK, 4},  {3, 0, S_OK, 4},
-      {3, 5, E_FAIL, 3}, {3, 2, S_OK, 3},   {3, -1, E_FAIL, 3}, {3, 3, S_OK, 3},
+      {0, 0, S_OK, 1},   {0, 1, S_OK, 1}, {0, 2, E_FAIL, 0},  {3, 4, S_OK, 4}, {3, 0, S_OK, 4},
+      {3, 5, E_FAIL, 3}, {3, 2, S_OK, 3}, {3, -1, E_FAIL, 3}, {3, 3, S_OK, 3},
   };
   for (const Case &C : Cases) {
     Engine = std::make_unique<TQVMusicEngine>();
@@ -93,16 +94,18 @@ TEST_F(SoundEngine, OutsideTheSlots) {
 }
 
 TEST(SoundVolume, MapsStepsToHundredthsOfADecibel) {
-  const std::pair<int, LONG> Cases[] = {{100, 0},      {50, -1500},     {10, -5000}, {2, -8500},
-                                        {1, -10000},   {0, -10000},     {-7, -10000}, {75, -600}};
-  for (auto [Volume, Db] : Cases) EXPECT_EQ(TQVMusicEngine::VolumeToHundredthsDb(Volume), Db) << Volume;
+  const std::pair<int, LONG> Cases[] = {{100, 0},    {50, -1500}, {10, -5000},  {2, -8500},
+                                        {1, -10000}, {0, -10000}, {-7, -10000}, {75, -600}};
+  for (auto [Volume, Db] : Cases)
+    EXPECT_EQ(TQVMusicEngine::VolumeToHundredthsDb(Volume), Db) << Volume;
 }
 
 TEST_F(SoundEngine, VolumeAndFrequencyOfASlotsBuffer) {
   LoadSounds(1);
   IDirectSoundBuffer8 *B = Engine->Sounds[0]->Buffer;
   ASSERT_NE(B, nullptr);
-  const std::pair<int, LONG> Volumes[] = {{50, -1500}, {200, -1500} /* +1500 is refused */, {0, -10000}, {100, 0}};
+  const std::pair<int, LONG> Volumes[] = {
+      {50, -1500}, {200, -1500} /* +1500 is refused */, {0, -10000}, {100, 0}};
   for (auto [V, Expected] : Volumes) {
     Engine->SetSoundVolume(V, 1);
     LONG Got = 1;
@@ -110,8 +113,8 @@ TEST_F(SoundEngine, VolumeAndFrequencyOfASlotsBuffer) {
     EXPECT_EQ(Got, Expected) << V;
   }
   // Frequencies: 0 restores the path's rate; outside 100..100000 refused.
-  const std::pair<int, DWORD> Freqs[] = {{44100, 44100}, {99, 44100},   {100, 100},     {100001, 100},
-                                         {100000, 100000}, {-1, 100000}, {0, 22050},    {16000, 16000}};
+  const std::pair<int, DWORD> Freqs[] = {{44100, 44100},   {99, 44100},  {100, 100}, {100001, 100},
+                                         {100000, 100000}, {-1, 100000}, {0, 22050}, {16000, 16000}};
   for (auto [F, Expected] : Freqs) {
     Engine->SetSoundFrequency(F, 1);
     DWORD Got = 0;
@@ -197,8 +200,8 @@ TEST_F(SoundEngine, LoadsScrambledFilesAndRefusesMidi) {
 
 TEST(SoundEngineWithoutDevice, EveryOperationFailsOrDoesNothing) {
   platform::NullAudio NoDevice(22050, 0);
-  for (platform::IAudioBackend *Backend : {static_cast<platform::IAudioBackend *>(&NoDevice),
-                                           static_cast<platform::IAudioBackend *>(nullptr)}) {
+  for (platform::IAudioBackend *Backend :
+       {static_cast<platform::IAudioBackend *>(&NoDevice), static_cast<platform::IAudioBackend *>(nullptr)}) {
     platform::SetAudioBackend(Backend);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
     TQVMusicEngine E;

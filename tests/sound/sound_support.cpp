@@ -5,10 +5,12 @@
 
 namespace soundtest {
 
-std::vector<uint8_t> MakeWave(const std::vector<int16_t> &Samples, uint16_t Channels, uint32_t Rate, uint16_t Bits) {
+std::vector<uint8_t> MakeWave(const std::vector<int16_t> &Samples, uint16_t Channels, uint32_t Rate,
+                              uint16_t Bits) {
   std::vector<uint8_t> B;
   auto U32 = [&](uint32_t V) {
-    for (int K = 0; K < 4; ++K) B.push_back(uint8_t(V >> (8 * K)));
+    for (int K = 0; K < 4; ++K)
+      B.push_back(uint8_t(V >> (8 * K)));
   };
   auto U16 = [&](uint16_t V) {
     B.push_back(uint8_t(V));
@@ -60,7 +62,8 @@ std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate, int Channels) {
     Out.insert(Out.end(), P.header, P.header + P.header_len);
     Out.insert(Out.end(), P.body, P.body + P.body_len);
   };
-  while (ogg_stream_flush(&Os, &Og)) Put(Og);
+  while (ogg_stream_flush(&Os, &Og))
+    Put(Og);
   size_t Pos = 0;
   bool Eos = false;
   while (!Eos) {
@@ -104,7 +107,8 @@ TMemoryStream StreamOf(const std::vector<uint8_t> &Bytes) {
 
 std::vector<int16_t> Left(const std::vector<int16_t> &Stereo, size_t From, size_t Count) {
   std::vector<int16_t> L;
-  for (size_t F = From; F < Stereo.size() / 2 && L.size() < Count; ++F) L.push_back(Stereo[F * 2]);
+  for (size_t F = From; F < Stereo.size() / 2 && L.size() < Count; ++F)
+    L.push_back(Stereo[F * 2]);
   return L;
 }
 

@@ -1,14 +1,14 @@
 // Helpers of the sound tests: WAVE data, short Ogg Vorbis tracks, and a
 // fixture with the null audio back end, a scripted clock and an engine.
 #pragma once
-#include <gtest/gtest.h>
-#include <cstdint>
-#include <memory>
-#include <vector>
 #include "platform/null/null_audio.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "sound/u_music.h"
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace soundtest {
 

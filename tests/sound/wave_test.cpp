@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-#include <cstring>
 #include "platform/dsound/wave.h"
 #include "sound_support.h"
+#include <cstring>
+#include <gtest/gtest.h>
 
 using platform::PcmClip;
 using platform::ReadWave;
@@ -10,7 +10,8 @@ using soundtest::MakeWave;
 namespace {
 
 void Put32(std::vector<uint8_t> &B, size_t At, uint32_t V) {
-  for (int K = 0; K < 4; ++K) B[At + size_t(K)] = uint8_t(V >> (8 * K));
+  for (int K = 0; K < 4; ++K)
+    B[At + size_t(K)] = uint8_t(V >> (8 * K));
 }
 void Put16(std::vector<uint8_t> &B, size_t At, uint16_t V) {
   B[At] = uint8_t(V);

@@ -2,6 +2,7 @@
 // drawn from the chord tones, drums), rendered at 44.1 kHz stereo and
 // encoded with libvorbisenc into MUSIC\0.OGG and MUSIC\1.OGG, and their
 // names in MUSIC.TXT (one block per language: English, then German).
+#include "datagen.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 #include <vorbis/vorbisenc.h>
-#include "datagen.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ Stereo Compose(const Song &Sg) {
     const double T0 = Bar * 4 * Beat;
     const bool Last = Bar == Sg.Bars - 1;
     // Pad: the chord over the whole bar.
-    for (size_t K = 0; K < C.size(); ++K) AddNote(S, T0, 4 * Beat * (Last ? 1.3 : 1.0), C[K], Voice::Pad, 0.05, 0.3 + 0.2 * K);
+    for (size_t K = 0; K < C.size(); ++K)
+      AddNote(S, T0, 4 * Beat * (Last ? 1.3 : 1.0), C[K], Voice::Pad, 0.05, 0.3 + 0.2 * K);
     // Bass: root on beats 1 and 3, fifth on the "and" of 2.
     AddNote(S, T0, Beat * 1.5, C[0] - 12, Voice::Bass, 0.22, 0.5);
     if (!Last) {
@@ -159,9 +160,11 @@ Stereo Compose(const Song &Sg) {
     S.R[I] *= float(G);
   }
   float Peak = 0;
-  for (size_t I = 0; I < N; ++I) Peak = std::max({Peak, std::fabs(S.L[I]), std::fabs(S.R[I])});
+  for (size_t I = 0; I < N; ++I)
+    Peak = std::max({Peak, std::fabs(S.L[I]), std::fabs(S.R[I])});
   if (Peak > 0.9f)
-    for (size_t I = 0; I < N; ++I) S.L[I] *= 0.9f / Peak, S.R[I] *= 0.9f / Peak;
+    for (size_t I = 0; I < N; ++I)
+      S.L[I] *= 0.9f / Peak, S.R[I] *= 0.9f / Peak;
   return S;
 }
 
@@ -169,7 +172,8 @@ std::vector<uint8_t> EncodeOgg(const Stereo &S, int Serial) {
   std::vector<uint8_t> Out;
   vorbis_info Vi;
   vorbis_info_init(&Vi);
-  if (vorbis_encode_init_vbr(&Vi, 2, Rate, 0.1f) != 0) throw std::runtime_error("vorbis encoder set-up failed");
+  if (vorbis_encode_init_vbr(&Vi, 2, Rate, 0.1f) != 0)
+    throw std::runtime_error("vorbis encoder set-up failed");
   vorbis_comment Vc;
   vorbis_comment_init(&Vc);
   vorbis_comment_add_tag(&Vc, "ENCODER", "datagen");
@@ -189,7 +193,8 @@ std::vector<uint8_t> EncodeOgg(const Stereo &S, int Serial) {
     Out.insert(Out.end(), P.header, P.header + P.header_len);
     Out.insert(Out.end(), P.body, P.body + P.body_len);
   };
-  while (ogg_stream_flush(&Os, &Og)) Put(Og);
+  while (ogg_stream_flush(&Os, &Og))
+    Put(Og);
   size_t Pos = 0;
   bool Eos = false;
   while (!Eos) {
@@ -232,8 +237,14 @@ void Generate(datagen::DataWriter &W) {
   // A minor, 100 beats a minute with a swing, 12 bars: about 30 s.
   const Song Night{100,
                    12,
-                   {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}, {50, 53, 57}, {57, 60, 64},
-                    {52, 56, 59}, {57, 60, 64}},
+                   {{57, 60, 64},
+                    {53, 57, 60},
+                    {60, 64, 67},
+                    {55, 59, 62},
+                    {50, 53, 57},
+                    {57, 60, 64},
+                    {52, 56, 59},
+                    {57, 60, 64}},
                    0x51A7E002u,
                    true};
   W.WriteScrambled("MUSIC\\0.OGG", EncodeOgg(Compose(Sunny), 1));

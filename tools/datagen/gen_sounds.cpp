@@ -5,12 +5,12 @@
 // mono RIFF WAVE at 22,050 Hz. One-shot sounds start and end at zero with
 // short ramps; loops are built from whole periods of the loop length, so
 // they repeat without a click.
+#include "datagen.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "datagen.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ double Envelope(double T, double Dur, double Attack, double Release) {
 }
 
 // A tone gliding from F0 to F1 with a few harmonics (Bright 0 = sine).
-void AddTone(Wave &W, double Start, double Dur, double F0, double F1, double Amp, double Attack, double Release,
-             double Bright = 0.0, double Decay = 0.0) {
+void AddTone(Wave &W, double Start, double Dur, double F0, double F1, double Amp, double Attack,
+             double Release, double Bright = 0.0, double Decay = 0.0) {
   size_t S0 = Samples(Start), N = Samples(Dur);
   double Phase = 0;
   for (size_t I = 0; I < N && S0 + I < W.size(); ++I) {
@@ -76,7 +76,9 @@ void AddClink(Wave &W, double Start, double Base, double Amp, double Decay) {
   const double Ratios[] = {1.0, 1.43, 2.01, 2.76};
   const double Gains[] = {1.0, 0.6, 0.45, 0.3};
   double Dur = Decay * 6;
-  for (int K = 0; K < 4; ++K) AddTone(W, Start, Dur, Base * Ratios[K], Base * Ratios[K], Amp * Gains[K], 0.0008, Dur * 0.3, 0, Decay / (1 + K * 0.4));
+  for (int K = 0; K < 4; ++K)
+    AddTone(W, Start, Dur, Base * Ratios[K], Base * Ratios[K], Amp * Gains[K], 0.0008, Dur * 0.3, 0,
+            Decay / (1 + K * 0.4));
 }
 
 // A short click with a low body.
@@ -89,7 +91,8 @@ void AddClick(Wave &W, double Start, double Amp, double Freq) {
 void AddNotes(Wave &W, double Start, double Step, const std::vector<double> &Freqs, double Amp, double Bright,
               double NoteDur) {
   for (size_t I = 0; I < Freqs.size(); ++I)
-    if (Freqs[I] > 0) AddTone(W, Start + Step * double(I), NoteDur, Freqs[I], Freqs[I], Amp, 0.004, NoteDur * 0.6, Bright);
+    if (Freqs[I] > 0)
+      AddTone(W, Start + Step * double(I), NoteDur, Freqs[I], Freqs[I], Amp, 0.004, NoteDur * 0.6, Bright);
 }
 
 // The nearest frequency with a whole number of periods in Len samples.
@@ -100,18 +103,20 @@ double LoopFreq(double F, size_t Len) {
 
 // A loop: harmonics of Base (rounded to whole periods), a click train of
 // Ticks clicks per loop, and a noise floor filtered around the loop.
-Wave MakeLoop(double Seconds, double Base, double HumAmp, int Ticks, double TickAmp, double TickFreq, double NoiseAmp,
-              uint32_t Seed, double TremoloHz = 0) {
+Wave MakeLoop(double Seconds, double Base, double HumAmp, int Ticks, double TickAmp, double TickFreq,
+              double NoiseAmp, uint32_t Seed, double TremoloHz = 0) {
   size_t Len = Samples(Seconds);
   Wave W(Len, 0.0f);
   const double Parts[] = {1.0, 0.5, 0.3, 0.15};
   for (int H = 0; H < 4; ++H) {
     double F = LoopFreq(Base * (H + 1), Len);
-    for (size_t I = 0; I < Len; ++I) W[I] += float(HumAmp * Parts[H] * std::sin(2 * Pi * F * double(I) / Rate));
+    for (size_t I = 0; I < Len; ++I)
+      W[I] += float(HumAmp * Parts[H] * std::sin(2 * Pi * F * double(I) / Rate));
   }
   if (TremoloHz > 0) {
     double F = LoopFreq(TremoloHz, Len);
-    for (size_t I = 0; I < Len; ++I) W[I] *= float(0.6 + 0.4 * std::sin(2 * Pi * F * double(I) / Rate));
+    for (size_t I = 0; I < Len; ++I)
+      W[I] *= float(0.6 + 0.4 * std::sin(2 * Pi * F * double(I) / Rate));
   }
   if (Ticks > 0) {
     size_t Period = Len / size_t(Ticks);
@@ -129,7 +134,8 @@ Wave MakeLoop(double Seconds, double Base, double HumAmp, int Ticks, double Tick
     // Filtered twice around the loop so the filter state meets itself.
     Noise R(Seed);
     std::vector<double> Raw(Len);
-    for (double &V : Raw) V = R.Next();
+    for (double &V : Raw)
+      V = R.Next();
     double Y = 0;
     for (int Pass = 0; Pass < 2; ++Pass)
       for (size_t I = 0; I < Len; ++I) {
@@ -159,11 +165,13 @@ std::vector<uint8_t> ToWav(Wave W, bool Loop) {
     }
   }
   float Peak = 0;
-  for (float V : W) Peak = std::max(Peak, std::fabs(V));
+  for (float V : W)
+    Peak = std::max(Peak, std::fabs(V));
   float Scale = Peak > 0.95f ? 0.95f / Peak : 1.0f;
   std::vector<uint8_t> B;
   auto U32 = [&](uint32_t V) {
-    for (int K = 0; K < 4; ++K) B.push_back(uint8_t(V >> (8 * K)));
+    for (int K = 0; K < 4; ++K)
+      B.push_back(uint8_t(V >> (8 * K)));
   };
   auto U16 = [&](uint16_t V) {
     B.push_back(uint8_t(V));
@@ -182,7 +190,8 @@ std::vector<uint8_t> ToWav(Wave W, bool Loop) {
   U16(16);
   B.insert(B.end(), {'d', 'a', 't', 'a'});
   U32(DataBytes);
-  for (float V : W) U16(uint16_t(int16_t(std::nearbyint(std::clamp(V * Scale, -1.0f, 1.0f) * 32767.0f))));
+  for (float V : W)
+    U16(uint16_t(int16_t(std::nearbyint(std::clamp(V * Scale, -1.0f, 1.0f) * 32767.0f))));
   return B;
 }
 
@@ -195,7 +204,9 @@ Wave ReelStop(double P) {
   AddClick(W, 0.002, 0.4, 2200 * P);
   return W;
 }
-Wave ReelsRunning(double P, uint32_t Seed) { return MakeLoop(0.5, 96 * P, 0.18, 10, 0.35, 1800 * P, 0.05, Seed); }
+Wave ReelsRunning(double P, uint32_t Seed) {
+  return MakeLoop(0.5, 96 * P, 0.18, 10, 0.35, 1800 * P, 0.05, Seed);
+}
 Wave CoinToTray(double P) {
   Wave W = Make(0.22);
   AddClink(W, 0, 2300 * P, 0.35, 0.03);
@@ -260,8 +271,8 @@ Wave StepWon(double P) {
   return W;
 }
 Wave JackpotLoop(double P) {
-  return MakeBleepLoop(1.0, {880 * P, 1174.7 * P, 880 * P, 1174.7 * P, 1318.5 * P, 1174.7 * P, 1318.5 * P, 1760 * P},
-                       0.35);
+  return MakeBleepLoop(
+      1.0, {880 * P, 1174.7 * P, 880 * P, 1174.7 * P, 1318.5 * P, 1174.7 * P, 1318.5 * P, 1760 * P}, 0.35);
 }
 Wave NudgingLoop(double P) { return MakeLoop(0.5, 440 * P, 0.25, 0, 0, 0, 0, 0, 8.0); }
 Wave NudgeCount(double P) {
@@ -276,9 +287,9 @@ Wave CreditTooLow(double P) {
   return W;
 }
 Wave RunLightLoop(double P) {
-  return MakeBleepLoop(1.0, {1046.5 * P, 1174.7 * P, 1318.5 * P, 1396.9 * P, 1568 * P, 1396.9 * P, 1318.5 * P,
-                             1174.7 * P},
-                       0.3);
+  return MakeBleepLoop(
+      1.0, {1046.5 * P, 1174.7 * P, 1318.5 * P, 1396.9 * P, 1568 * P, 1396.9 * P, 1318.5 * P, 1174.7 * P},
+      0.3);
 }
 Wave RunLightBegins(double P) {
   Wave W = Make(0.7);
@@ -294,21 +305,29 @@ struct Sound {
 
 // The sixteen sounds of a lever machine, by machine sound number.
 std::vector<Sound> LeverSounds(double P, uint32_t Seed) {
-  return {{ReelStop(P), false},          {ReelsRunning(P, Seed), true}, {CoinToTray(P), false},
-          {Tick(P), false},              {BetTaken(P), false},          {CoinDrop(P), false},
-          {Win(P), false},               {KeyClick(P), false},          {JackpotLoop(P), true},
-          {ReelStart(P), false},         {RiskTone(P), false},          {Collect(P), false},
-          {Lost(P), false},              {NudgingLoop(P), true},        {NudgeCount(P), false},
-          {StepWon(P), false}};
+  return {{ReelStop(P), false},   {ReelsRunning(P, Seed), true}, {CoinToTray(P), false}, {Tick(P), false},
+          {BetTaken(P), false},   {CoinDrop(P), false},          {Win(P), false},        {KeyClick(P), false},
+          {JackpotLoop(P), true}, {ReelStart(P), false},         {RiskTone(P), false},   {Collect(P), false},
+          {Lost(P), false},       {NudgingLoop(P), true},        {NudgeCount(P), false}, {StepWon(P), false}};
 }
 
 // The sixteen sounds of a disc machine.
 std::vector<Sound> DiscSounds(double P, uint32_t Seed) {
-  return {{ReelStop(P * 0.85), false},   {ReelsRunning(P, Seed), true}, {CoinToTray(P), false},
-          {Tick(P), false},              {MachineHum(P, Seed + 1), true}, {CoinDrop(P), false},
-          {Win(P), false},               {KeyClick(P), false},          {CreditTooLow(P), false},
-          {ReelStart(P), false},         {RiskTone(P), false},          {Collect(P), false},
-          {Lost(P), false},              {RunLightLoop(P), true},       {RunLightBegins(P), false},
+  return {{ReelStop(P * 0.85), false},
+          {ReelsRunning(P, Seed), true},
+          {CoinToTray(P), false},
+          {Tick(P), false},
+          {MachineHum(P, Seed + 1), true},
+          {CoinDrop(P), false},
+          {Win(P), false},
+          {KeyClick(P), false},
+          {CreditTooLow(P), false},
+          {ReelStart(P), false},
+          {RiskTone(P), false},
+          {Collect(P), false},
+          {Lost(P), false},
+          {RunLightLoop(P), true},
+          {RunLightBegins(P), false},
           {StepWon(P), false}};
 }
 
@@ -357,12 +376,13 @@ void Generate(datagen::DataWriter &Out) {
         AddTone(W, 0.005, 0.05, 800, 800, 0.25, 0.002, 0.03);
         return W;
       }(),
-      DullThud(),               // 3: a click on a disabled line
-      Whoosh(1.3, 0.9, 41),     // 4: the rotating transition
-      Whoosh(1.3, 0.95, 43),    // 5: the rotating exit picture
-      Chime(),                  // 6: the cross-fade to the main page
+      DullThud(),            // 3: a click on a disabled line
+      Whoosh(1.3, 0.9, 41),  // 4: the rotating transition
+      Whoosh(1.3, 0.95, 43), // 5: the rotating exit picture
+      Chime(),               // 6: the cross-fade to the main page
   };
-  for (int I = 0; I < 6; ++I) Out.WriteScrambled("SOUNDS\\S" + std::to_string(I) + ".K7V", ToWav(Menu[I], false));
+  for (int I = 0; I < 6; ++I)
+    Out.WriteScrambled("SOUNDS\\S" + std::to_string(I) + ".K7V", ToWav(Menu[I], false));
   Out.WriteScrambled("SOUNDS\\X\\0.K7V", ToWav(Blip(600, 0.06, 0.3), false));
 
   struct MachineSounds {

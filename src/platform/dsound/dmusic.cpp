@@ -1,6 +1,6 @@
 #include "platform/dsound/dmusic.h"
-#include <algorithm>
 #include "platform/dsound/wave.h"
+#include <algorithm>
 
 namespace {
 thread_local int ComInitCount = 0;
@@ -139,8 +139,8 @@ HRESULT IDirectMusicAudioPath::Activate(BOOL On) {
 
 IDirectMusicPerformance8::~IDirectMusicPerformance8() { CloseDown(); }
 
-HRESULT IDirectMusicPerformance8::InitAudio(void **DirectMusic, IDirectSound8 **DirectSound, HWND, DWORD PathType,
-                                            DWORD, DWORD, void *) {
+HRESULT IDirectMusicPerformance8::InitAudio(void **DirectMusic, IDirectSound8 **DirectSound, HWND,
+                                            DWORD PathType, DWORD, DWORD, void *) {
   if (DirectMusic) *DirectMusic = nullptr;
   if (DirectSound) *DirectSound = nullptr;
   if (Mix) return DMUS_E_ALREADY_INITED;
@@ -174,7 +174,8 @@ HRESULT IDirectMusicPerformance8::PlaySegmentEx(IUnknownLike *Source, const char
   return S_OK;
 }
 
-HRESULT IDirectMusicPerformance8::Stop(IDirectMusicSegment8 *Segment, IDirectMusicSegmentState *, int32_t, DWORD) {
+HRESULT IDirectMusicPerformance8::Stop(IDirectMusicSegment8 *Segment, IDirectMusicSegmentState *, int32_t,
+                                       DWORD) {
   if (!Mix) return DMUS_E_NOT_INIT;
   std::lock_guard<std::mutex> G(Mix->Lock);
   if (Segment)
@@ -221,7 +222,8 @@ HRESULT IDirectMusicPerformance8::CloseDown() {
 // ---- Loader ------------------------------------------------------------------
 
 IDirectMusicLoader8::~IDirectMusicLoader8() {
-  for (IDirectMusicSegment8 *S : Cache) S->Release();
+  for (IDirectMusicSegment8 *S : Cache)
+    S->Release();
 }
 
 HRESULT IDirectMusicLoader8::SetObject(const DMUS_OBJECTDESC *Desc) {
@@ -241,7 +243,8 @@ HRESULT IDirectMusicLoader8::GetObject(const DMUS_OBJECTDESC *Desc, REFIID Iid, 
   if (Failed(Hr)) return Hr;
   if (!(Iid == IID_IDirectMusicSegment8)) return E_NOINTERFACE;
   auto Clip = std::make_shared<platform::PcmClip>();
-  if (!platform::ReadWave(Desc->pbMemData, size_t(Desc->llMemLength), *Clip)) return DMUS_E_UNSUPPORTED_STREAM;
+  if (!platform::ReadWave(Desc->pbMemData, size_t(Desc->llMemLength), *Clip))
+    return DMUS_E_UNSUPPORTED_STREAM;
   auto *S = new IDirectMusicSegment8(std::move(Clip));
   S->AddRef(); // the loader's own reference
   Cache.push_back(S);

@@ -8,10 +8,10 @@
 // cannot be made from, or told to hold, a Standard MIDI File.
 // Also the COM start-up the objects are created through.
 #pragma once
+#include "platform/dsound/dsound.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "platform/dsound/dsound.h"
 
 // COM start-up and object creation.
 constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
@@ -45,8 +45,8 @@ constexpr HRESULT DMUS_E_NOT_DOWNLOADED_TO_PORT = static_cast<HRESULT>(0x8878117
 constexpr DWORD DMUS_OBJ_OBJECT = 0x1, DMUS_OBJ_CLASS = 0x2, DMUS_OBJ_NAME = 0x10, DMUS_OBJ_FILENAME = 0x100,
                 DMUS_OBJ_MEMORY = 0x400;
 constexpr DWORD DMUS_SEGF_SECONDARY = 0x80, DMUS_SEGF_DEFAULT = 0x4000;
-constexpr DWORD DMUS_APATH_SHARED_STEREOPLUSREVERB = 1, DMUS_APATH_DYNAMIC_3D = 6, DMUS_APATH_DYNAMIC_MONO = 7,
-                DMUS_APATH_DYNAMIC_STEREO = 8;
+constexpr DWORD DMUS_APATH_SHARED_STEREOPLUSREVERB = 1, DMUS_APATH_DYNAMIC_3D = 6,
+                DMUS_APATH_DYNAMIC_MONO = 7, DMUS_APATH_DYNAMIC_STEREO = 8;
 constexpr DWORD DMUS_AUDIOF_ALL = 0x3F;
 constexpr DWORD DMUS_PCHANNEL_ALL = 0xFFFFFFFBu;
 constexpr DWORD DMUS_PATH_BUFFER = 0x6000;
@@ -134,7 +134,8 @@ public:
   HRESULT Stop(IDirectMusicSegment8 *Segment, IDirectMusicSegmentState *State, int32_t Time, DWORD Flags);
   // S_OK while a play of Segment sounds, else S_FALSE.
   HRESULT IsPlaying(IDirectMusicSegment8 *Segment, IDirectMusicSegmentState *State);
-  HRESULT CreateStandardAudioPath(DWORD Type, DWORD PChannelCount, BOOL Activate, IDirectMusicAudioPath **Path);
+  HRESULT CreateStandardAudioPath(DWORD Type, DWORD PChannelCount, BOOL Activate,
+                                  IDirectMusicAudioPath **Path);
   HRESULT CloseDown();
 
   // Internal.

@@ -15,8 +15,8 @@ IDirectSoundBuffer8::~IDirectSoundBuffer8() {
 
 DWORD IDirectSoundBuffer8::Bytes() const { return DWORD(Chan->Ring.size() * 2); }
 
-HRESULT IDirectSoundBuffer8::Lock(DWORD Offset, DWORD Count, void **Ptr1, DWORD *Bytes1, void **Ptr2, DWORD *Bytes2,
-                                  DWORD Flags) {
+HRESULT IDirectSoundBuffer8::Lock(DWORD Offset, DWORD Count, void **Ptr1, DWORD *Bytes1, void **Ptr2,
+                                  DWORD *Bytes2, DWORD Flags) {
   if (!Chan->IsStream || !Ptr1 || !Bytes1) return DSERR_INVALIDCALL;
   if (Lost) return DSERR_BUFFERLOST;
   if (Locked) return DSERR_INVALIDCALL;
@@ -145,7 +145,8 @@ HRESULT IDirectSoundBuffer8::GetFrequency(DWORD *Frequency) {
   return DS_OK;
 }
 
-HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC *Desc, IDirectSoundBuffer8 **Buffer, void *Outer) {
+HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC *Desc, IDirectSoundBuffer8 **Buffer,
+                                         void *Outer) {
   if (!Buffer) return DSERR_INVALIDPARAM;
   *Buffer = nullptr;
   if (!Desc || Outer || Desc->dwSize != sizeof(DSBUFFERDESC)) return DSERR_INVALIDPARAM;

@@ -6,14 +6,14 @@
 // decibel (-10000 silent .. 0); a frequency is in Hz, 0 restoring the
 // buffer's own rate, and values outside 100..100000 are refused.
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <vector>
 #include "platform/audio.h"
 #include "platform/d3d/d3d8.h"
 #include "platform/dinput/dinput8.h"
 #include "platform/win/types.h"
 #include "platform/win/window.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
 
@@ -59,7 +59,8 @@ constexpr HRESULT DSERR_OUTOFMEMORY = E_OUTOFMEMORY;
 class IDirectSoundBuffer8 : public IUnknownLike {
 public:
   ~IDirectSoundBuffer8() override;
-  HRESULT Lock(DWORD Offset, DWORD Bytes, void **Ptr1, DWORD *Bytes1, void **Ptr2, DWORD *Bytes2, DWORD Flags);
+  HRESULT Lock(DWORD Offset, DWORD Bytes, void **Ptr1, DWORD *Bytes1, void **Ptr2, DWORD *Bytes2,
+               DWORD Flags);
   HRESULT Unlock(void *Ptr1, DWORD Bytes1, void *Ptr2, DWORD Bytes2);
   HRESULT Restore();
   HRESULT Play(DWORD Reserved, DWORD Priority, DWORD Flags);
@@ -73,8 +74,8 @@ public:
   HRESULT GetFrequency(DWORD *Frequency);
 
   // Internal: a buffer over a mixer channel.
-  IDirectSoundBuffer8(std::shared_ptr<platform::AudioMixer> Mixer, std::shared_ptr<platform::AudioChannel> Channel,
-                      WORD BlockAlign);
+  IDirectSoundBuffer8(std::shared_ptr<platform::AudioMixer> Mixer,
+                      std::shared_ptr<platform::AudioChannel> Channel, WORD BlockAlign);
   const std::shared_ptr<platform::AudioChannel> &Channel() const { return Chan; }
   // Test hook: the next Lock reports the buffer lost until Restore.
   void LoseForTest() { Lost = true; }

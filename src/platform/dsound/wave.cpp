@@ -4,7 +4,9 @@
 namespace platform {
 namespace {
 
-uint32_t Le32(const uint8_t *P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; }
+uint32_t Le32(const uint8_t *P) {
+  return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+}
 uint16_t Le16(const uint8_t *P) { return uint16_t(P[0] | P[1] << 8); }
 
 bool Fail(std::string *Error, const char *Why) {
@@ -70,9 +72,11 @@ bool ReadWave(const uint8_t *Data, size_t Size, PcmClip &Clip, std::string *Erro
   Out.Channels = Channels;
   Out.Samples.resize(Frames * Channels);
   if (Bits == 8) {
-    for (size_t I = 0; I < Out.Samples.size(); ++I) Out.Samples[I] = int16_t((int(Samples[I]) - 128) * 256);
+    for (size_t I = 0; I < Out.Samples.size(); ++I)
+      Out.Samples[I] = int16_t((int(Samples[I]) - 128) * 256);
   } else {
-    for (size_t I = 0; I < Out.Samples.size(); ++I) Out.Samples[I] = int16_t(Le16(Samples + I * 2));
+    for (size_t I = 0; I < Out.Samples.size(); ++I)
+      Out.Samples[I] = int16_t(Le16(Samples + I * 2));
   }
   Clip = std::move(Out);
   return true;

@@ -4,10 +4,10 @@
 // 0 channels, rate 0, a wrong block align or a format other than PCM are
 // refused; a data chunk larger than the bytes left is clamped to them.
 #pragma once
+#include "platform/audio.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include "platform/audio.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // The headless audio back end: no device is opened; the mixer runs only
 // when the caller pumps it, and what it mixes is kept in memory.
 #pragma once
+#include "platform/audio.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "platform/audio.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 // whose callback runs the mixer on SDL's audio thread. Where no device
 // opens, the device count is 0 and nothing is heard.
 #pragma once
+#include "platform/audio.h"
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "platform/audio.h"
 
 namespace platform {
 
