@@ -1,6 +1,7 @@
 // The machine definition reader: the generated demo machines, the forms of
 // the lines, the derived values, broken files and what a second load keeps.
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include "game_fixture.h"
 
@@ -489,18 +490,31 @@ TEST(MachineDefinition, SecondLoadKeepsWhatTheFileDoesNotWrite) {
 }
 
 TEST(MachineDefinition, NumbersIgnoreTheLocale) {
-  const char *Names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "German_Germany"};
-  const char *Set = nullptr;
-  for (const char *N : Names)
-    if ((Set = std::setlocale(LC_ALL, N))) break;
+  DataFolder F;
+  // A German locale writes decimal numbers with a comma; build one in the
+  // temporary folder when the system has none.
+  const char *Set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (!Set) {
+    std::string Cmd = "localedef -i de_DE -f UTF-8 '" + F.Dir.Path + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(Cmd.c_str()) == 0) {
+      setenv("LOCPATH", F.Dir.Path.c_str(), 1);
+      Set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+  }
+  if (!Set) GTEST_SKIP() << "no German locale";
+  EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
   double V = 0;
   EXPECT_EQ(ParseNumberText("0.5", V), TNumberResult::Ok);
   EXPECT_DOUBLE_EQ(V, 0.5);
   EXPECT_EQ(ParseNumberText("0,5", V), TNumberResult::NotANumber);
-  EXPECT_EQ(ParseNumberText("-2.5e3", V), TNumberResult::Ok);
-  EXPECT_DOUBLE_EQ(V, -2500);
+  TStringList L = MinimalDefinition(true);
+  L[98] = "-2.5e1";
+  L[782] = "300.25";
+  Load(F, L);
+  EXPECT_FLOAT_EQ(Machine.SeriesLampZ, -25.0f);
+  EXPECT_FLOAT_EQ(CameraDistanceMax, 300.25f);
   std::setlocale(LC_ALL, "C");
-  if (!Set) GTEST_SKIP() << "no German locale installed; parsed under C only";
+  unsetenv("LOCPATH");
 }
 
 TEST(MachineDefinition, NumberForms) {
