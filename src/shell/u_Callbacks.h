@@ -5,6 +5,17 @@
 #include <cstdint>
 
 void HandleFrame();
+
+// The frame driver that HandleFrame runs in a game state (nullptr for a
+// state without one).
+using TFrameDriver = void (*)();
+TFrameDriver FrameDriverOf(uint8_t State);
+void RunFrameStartup();
+void RunFrameMenu();
+void RunFramePlay();
+void RunFrameLikelihood();
+void RunFrameSimulation();
+void RunFrameExitPictures();
 void HandleCloseRequest(bool &CanClose);
 void HandleDeviceRestored();
 void HandleButtonDown(int32_t Button, uint8_t Shift, uint16_t X, uint16_t Y);

@@ -86,6 +86,12 @@ void SdlVideo::DestroyMainWindow() {
 void SdlVideo::SetWindowGeometry(int X, int Y, int Width, int Height, bool FullScreen) {
   if (!Window) return;
   if (FullScreen) {
+    // A borderless window of the desktop's size; without a window manager
+    // the full-screen request alone may leave the old size.
+    int Dw, Dh, Bpp;
+    DesktopSize(Dw, Dh, Bpp);
+    SDL_SetWindowPosition(Window, 0, 0);
+    SDL_SetWindowSize(Window, Dw, Dh);
     SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(Window, 0);

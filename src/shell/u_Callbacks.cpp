@@ -1,0 +1,83 @@
+#include "shell/u_Callbacks.h"
+#include "engine/qv_engine.h"
+#include "engine/u_camera.h"
+#include "frontend/u_Menu.h"
+#include "frontend/u_MenuText.h"
+#include "game/u_MainGame.h"
+#include "platform/win/timer.h"
+#include "shell/u_Halt.h"
+#include "shell/u_Main.h"
+#include "shell/variables/u_Variables.h"
+
+void RunFrameStartup() { Menu->FrameStartup(); }
+void RunFrameMenu() { Menu->FrameMenu(); }
+void RunFramePlay() { MainGame->FramePlay(); }
+void RunFrameLikelihood() { MainGame->FrameLikelihood(); }
+void RunFrameSimulation() { MainGame->FrameSimulation(); }
+void RunFrameExitPictures() { Menu->FrameExitPictures(); }
+
+TFrameDriver FrameDriverOf(uint8_t State) {
+  switch (State) {
+  case GameStateStartup:
+  case GameStateLoading: return RunFrameStartup;
+  case GameStateMenus: return RunFrameMenu;
+  case GameStatePlay: return RunFramePlay;
+  case GameStateLikelihood: return RunFrameLikelihood;
+  case GameStateSimulation: return RunFrameSimulation;
+  case GameStateExitPictures: return RunFrameExitPictures;
+  default: return nullptr;
+  }
+}
+
+void HandleFrame() {
+  FrameTick = GetTickCount();
+  if (Engine->FrameTime == 0.0f) Engine->FrameTime = 1.0E-8f;
+  Menu->KeepMusicPlaying();
+  if (TFrameDriver Driver = FrameDriverOf(GameState)) Driver();
+  if (Gamma != 0) Engine->DrawFade();
+  if (ShutdownPending == 1) {
+    ShutdownGame();
+    Engine->RequestQuit();
+    Halt(0);
+  }
+}
+
+void HandleCloseRequest(bool &CanClose) {
+  CanClose = false;
+  if (GameState >= GameStatePlay) {
+    MainGame->MachineStateFile(false);
+    GameState = GameStateMenus;
+    PreviousMenuPage = MenuPage;
+    ClickedLineFont = 0;
+    MenuPage = 49;
+    HoveredLine = 0;
+  }
+  if (ExitPictureCount == 0) {
+    ShutdownPending = 1;
+  } else {
+    ExitPictureDue = FrameTick;
+    GameState = GameStateExitPictures;
+    MenuText->BuildPage(true);
+  }
+  CloseRequested = true;
+  StopMusicAndSounds(SoundOn);
+}
+
+
+void HandleButtonDown(int32_t Button, uint8_t, uint16_t, uint16_t) {
+  if (Button == 0) Mouse.LeftClick = true;
+  else if (Button == 1) Mouse.RightClick = true;
+  else if (Button == 2) Mouse.MiddleClick = true;
+}
+
+void HandlePointerMove(uint8_t, uint16_t X, uint16_t Y) {
+  Mouse.X = X;
+  Mouse.Y = Y;
+}
+
+// A release changes nothing the program reads; it does not clear a click.
+void HandleButtonUp(int32_t, uint8_t, uint16_t, uint16_t) {}
+void HandleWindowCreated() {}
+void HandleDeviceAttached() {}
+void HandleDeviceSuspended() {}
+void HandleShutDown() {}
