@@ -345,7 +345,8 @@ TDemoMachine Funkelfuchs() {
     M.Strip[1][p] = R2[p];
     M.Strip[2][p] = Pair(R3[p], 0);
   }
-  // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + win in bets.
+  // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + win in bets. The
+  // table returns about 0.60 of the bet before nudges, gamble and jackpot.
   long Table[] = {777089, 666100, 555050, 444020, 333010, 222006, 111004, 110002, 100001};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
   M.BackWallZ = 30;
@@ -399,8 +400,9 @@ TDemoMachine Messingkrone() {
     M.Strip[2][p] = Pair(R3[p], 0);
   }
   // Four reels: d1 x 10^6 + d2 x 10^5 + d3 x 10^4 + d4 x 1000 + coins.
+  // The table returns about 0.60 of the bet.
   long Table[] = {6666050, 5555040, 4444030, 3333020, 2222015, 1111010, 6660020, 5550012,
-                  4440010, 3330008, 2220006, 1110004, 1100002};
+                  4440010, 3330010, 2220008, 1110005, 1100002};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
   M.BackWallZ = 28;
   M.Diffuse = 0.8, M.Ambient = 0.5;
@@ -477,13 +479,16 @@ TDemoMachine Tausendstern() {
   M.LookAtHeight = 20;
   M.Cashout[0] = {62, -70, -10};
   M.CashoutYawLimit = 12;
-  // Disc symbols are their own wins in 10-cent units; 91 joker, 95 and 99
-  // scatter stars.
-  int U1[24] = {2, 8, 4, 12, 2, 16, 4, 20, 6, 30, 2, 95, 4, 8, 6, 12, 2, 99, 4, 16, 6, 20, 2, 8};
-  int L1[24] = {4, 2, 6, 2, 8, 4, 12, 2, 16, 4, 20, 2, 6, 4, 30, 2, 8, 4, 95, 2, 12, 4, 6, 2};
-  int U3[24] = {4, 2, 8, 6, 2, 12, 4, 16, 2, 20, 6, 4, 30, 2, 8, 99, 4, 12, 2, 6, 16, 2, 95, 4};
-  int L3[24] = {2, 6, 4, 2, 12, 2, 8, 4, 20, 2, 4, 16, 2, 6, 4, 2, 30, 6, 2, 8, 4, 95, 2, 12};
-  int Mid[20] = {2, 91, 4, 6, 108, 2, 12, 4, 16, 91, 8, 20, 2, 106, 30, 4, 6, 91, 99, 102};
+  // Disc symbols are their own wins in 10-cent units (0 is a blank); 95
+  // and 99 are stars that also pay anywhere in view. The plain game returns
+  // about 0.42 of the stake; special games, series, win plan and the
+  // running light add to it.
+  int U1[24] = {0, 8, 4, 0, 12, 0, 16, 4, 0, 20, 6, 0, 30, 0, 95, 4, 0, 8, 6, 0, 2, 12, 0, 16};
+  int L1[24] = {4, 0, 6, 0, 8, 0, 12, 0, 16, 0, 20, 4, 0, 6, 0, 30, 0, 8, 0, 2, 0, 12, 0, 6};
+  int U3[24] = {0, 4, 0, 8, 6, 0, 12, 0, 16, 4, 0, 20, 0, 6, 30, 0, 8, 99, 0, 12, 0, 2, 0, 16};
+  int L3[24] = {6, 0, 4, 0, 12, 0, 8, 0, 20, 0, 4, 16, 0, 6, 0, 4, 30, 0, 6, 0, 8, 95, 0, 12};
+  // The middle reel: 91 the joker, 100 + n a special position showing n.
+  int Mid[20] = {0, 91, 4, 6, 108, 0, 12, 4, 16, 0, 8, 20, 0, 106, 30, 0, 6, 91, 99, 102};
   for (int p = 0; p < 24; ++p) {
     M.Strip[0][p] = Pair(U1[p], L1[p]);
     M.Strip[2][p] = Pair(U3[p], L3[p]);
@@ -497,10 +502,10 @@ TDemoMachine Tausendstern() {
     M.RunLightValue[k] = Values[k];
     M.RunLightWeight[k] = Weights[k];
   }
-  int Special[9] = {2, 0, 0, 0, 20, 0, 0, 0, 50};
+  int Special[9] = {0, 0, 0, 0, 20, 0, 0, 0, 50}; // 95 and 99 on a line
   for (int i = 0; i < 9; ++i) M.SpecialSymbolWin[i] = Special[i];
-  M.ScatterWin[3] = 10; // 95 anywhere pays 1.00
-  M.ScatterWin[7] = 30; // 99 anywhere pays 3.00
+  M.ScatterWin[3] = 2; // 95 anywhere pays 0.20
+  M.ScatterWin[7] = 5; // 99 anywhere pays 0.50
   M.ExtraWin[0] = 30 * 100 + 10;    // a 30 adds 10 special games
   M.ExtraWin[1] = 99 * 100;         // a 99 starts the running light
   M.ExtraWin[2] = -(20 * 100 + 5);  // a 20 without the joker adds 5
