@@ -161,6 +161,7 @@ HRESULT TQVEngine::StartUp() {
 }
 
 HRESULT TQVEngine::AttachDevice() {
+  delete Camera;
   Camera = new TCamera();
   Font = new TSimpleFont();
   Font->Init(Device);

@@ -35,6 +35,7 @@ protected:
     AllowClose = false;
   }
   void TearDown() override {
+    if (E) E->CloseScene();
     delete E;
     Engine = nullptr;
     platform::ResetWindowSystem();
