@@ -392,9 +392,9 @@ void Generate(datagen::DataWriter &Out) {
     uint32_t Seed;
   };
   const MachineSounds Machines[] = {
-      {"LUCKY STAR", true, 1.0, 100},
-      {"GOLDEN CROWN", true, 1.12, 200},
-      {"DISC KING", false, 1.0, 300},
+      {"FUNKELFUCHS", true, 1.0, 100},
+      {"MESSINGKRONE", true, 1.12, 200},
+      {"TAUSENDSTERN", false, 1.0, 300},
   };
   for (const MachineSounds &M : Machines) {
     std::vector<Sound> List = M.Lever ? LeverSounds(M.Pitch, M.Seed) : DiscSounds(M.Pitch, M.Seed);
