@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers and runs every test, then runs
-# each fuzz target briefly.
+# Builds everything with the sanitizers, runs each fuzz target briefly on
+# seeds from the generated data, then runs every test with CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build-test -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON -DZK_TESTS=ON
-export ASAN_OPTIONS=detect_leaks=0
-ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 300
 scripts/fuzz.sh 10
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 300
