@@ -10,7 +10,7 @@ targets=(build-fuzz/fuzz/fuzz_*)
 for t in "${targets[@]}"; do
   [ -x "$t" ] || continue
   name=$(basename "$t")
-  corpus="build-fuzz/fuzz/corpus/$name"
+  corpus="$PWD/build-fuzz/fuzz/corpus/$name"
   mkdir -p "$corpus"
   [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
   # Seeds from the generated data folder: lines "// seeds: PATTERN" of the

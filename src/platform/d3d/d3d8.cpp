@@ -53,41 +53,6 @@ UINT D3DFVFVertexSize(DWORD Fvf) {
   return Size;
 }
 
-// ---------------------------------------------------------------- buffers
-
-HRESULT IDirect3DVertexBuffer8::Lock(UINT Offset, UINT Size, BYTE **Out, DWORD) {
-  if (!Out || Offset > Data.size()) return D3DERR_INVALIDCALL;
-  if (Size != 0 && Offset + uint64_t(Size) > Data.size()) return D3DERR_INVALIDCALL;
-  *Out = Data.data() + Offset;
-  Locked = true;
-  return S_OK;
-}
-HRESULT IDirect3DVertexBuffer8::Unlock() {
-  Locked = false;
-  return S_OK;
-}
-HRESULT IDirect3DVertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC *D) {
-  if (!D) return D3DERR_INVALIDCALL;
-  *D = Desc;
-  return S_OK;
-}
-HRESULT IDirect3DIndexBuffer8::Lock(UINT Offset, UINT Size, BYTE **Out, DWORD) {
-  if (!Out || Offset > Data.size()) return D3DERR_INVALIDCALL;
-  if (Size != 0 && Offset + uint64_t(Size) > Data.size()) return D3DERR_INVALIDCALL;
-  *Out = Data.data() + Offset;
-  Locked = true;
-  return S_OK;
-}
-HRESULT IDirect3DIndexBuffer8::Unlock() {
-  Locked = false;
-  return S_OK;
-}
-HRESULT IDirect3DIndexBuffer8::GetDesc(D3DINDEXBUFFER_DESC *D) {
-  if (!D) return D3DERR_INVALIDCALL;
-  *D = Desc;
-  return S_OK;
-}
-
 // ---------------------------------------------------------------- textures
 
 IDirect3DTexture8::~IDirect3DTexture8() {

@@ -33,26 +33,33 @@ private:
   uint32_t RefCount = 1;
 };
 
-class IDirect3DVertexBuffer8 : public IUnknownLike {
+// A vertex or index buffer: bytes in memory, locked in place.
+template <typename TDesc> class TDeviceBuffer : public IUnknownLike {
 public:
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, BYTE **Data, DWORD Flags);
-  HRESULT Unlock();
-  HRESULT GetDesc(D3DVERTEXBUFFER_DESC *Desc);
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, BYTE **Out, DWORD) {
+    if (!Out || OffsetToLock > Data.size()) return D3DERR_INVALIDCALL;
+    if (SizeToLock != 0 && OffsetToLock + uint64_t(SizeToLock) > Data.size()) return D3DERR_INVALIDCALL;
+    *Out = Data.data() + OffsetToLock;
+    Locked = true;
+    return S_OK;
+  }
+  HRESULT Unlock() {
+    Locked = false;
+    return S_OK;
+  }
+  HRESULT GetDesc(TDesc *Out) {
+    if (!Out) return D3DERR_INVALIDCALL;
+    *Out = Desc;
+    return S_OK;
+  }
   // Internal.
-  D3DVERTEXBUFFER_DESC Desc;
+  TDesc Desc;
   std::vector<uint8_t> Data;
   bool Locked = false;
 };
 
-class IDirect3DIndexBuffer8 : public IUnknownLike {
-public:
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, BYTE **Data, DWORD Flags);
-  HRESULT Unlock();
-  HRESULT GetDesc(D3DINDEXBUFFER_DESC *Desc);
-  D3DINDEXBUFFER_DESC Desc;
-  std::vector<uint8_t> Data;
-  bool Locked = false;
-};
+class IDirect3DVertexBuffer8 : public TDeviceBuffer<D3DVERTEXBUFFER_DESC> {};
+class IDirect3DIndexBuffer8 : public TDeviceBuffer<D3DINDEXBUFFER_DESC> {};
 
 // A texture with its mip levels. Pixels are held as 32-bit A8R8G8B8 in
 // every format; the format is what the caller asked for (X8R8G8B8 and
