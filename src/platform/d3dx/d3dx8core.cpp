@@ -101,6 +101,61 @@ struct ScreenVertex {
   D3DCOLOR Color;
   float U, V;
 };
+
+// The device of one sprite or font, the states it saved and whether a
+// batch of draws is open. A draw outside a batch saves and restores the
+// states around itself.
+class Batch2D {
+public:
+  Batch2D(IDirect3DDevice8 *D, bool ForText) : Device(D), Text(ForText) { Device->AddRef(); }
+  ~Batch2D() {
+    if (InBatch) End();
+    Device->Release();
+  }
+  HRESULT GetDevice(IDirect3DDevice8 **Out) {
+    if (!Out) return D3DERR_INVALIDCALL;
+    Device->AddRef();
+    *Out = Device;
+    return S_OK;
+  }
+  HRESULT Begin() {
+    if (InBatch) return D3DERR_INVALIDCALL;
+    States.Save(Device);
+    Saved2DStates::Apply(Device, Text);
+    InBatch = true;
+    return S_OK;
+  }
+  HRESULT End() {
+    if (!InBatch) return D3DERR_INVALIDCALL;
+    States.Restore(Device);
+    InBatch = false;
+    return S_OK;
+  }
+  HRESULT OnLostDevice() {
+    if (InBatch) End();
+    return S_OK;
+  }
+  // Draws a textured vertex list in screen pixels.
+  HRESULT DrawScreenVertices(IDirect3DTexture8 *Texture, D3DPRIMITIVETYPE Type, UINT Count,
+                             const ScreenVertex *V) {
+    bool Own = !InBatch;
+    if (Own) {
+      States.Save(Device);
+      Saved2DStates::Apply(Device, Text);
+    }
+    Device->SetTexture(0, Texture);
+    HRESULT Hr = Device->DrawPrimitiveUP(Type, Count, V, sizeof(ScreenVertex));
+    if (Own) States.Restore(Device);
+    return Hr;
+  }
+  IDirect3DDevice8 *const Device;
+
+private:
+  const bool Text;
+  Saved2DStates States;
+  bool InBatch = false;
+};
+
 static_assert(sizeof(ScreenVertex) == 28, "screen vertex is 28 bytes");
 
 // Direct3D samples pixel centres at whole coordinates: a quad edge at
@@ -111,34 +166,11 @@ constexpr float PixelOffset = 0.5f;
 
 class Sprite : public ID3DXSprite {
 public:
-  explicit Sprite(IDirect3DDevice8 *D) : Device(D) { Device->AddRef(); }
-  ~Sprite() override {
-    if (InBatch) End();
-    Device->Release();
-  }
-  HRESULT GetDevice(IDirect3DDevice8 **Out) override {
-    if (!Out) return D3DERR_INVALIDCALL;
-    Device->AddRef();
-    *Out = Device;
-    return S_OK;
-  }
-  HRESULT Begin() override {
-    if (InBatch) return D3DERR_INVALIDCALL;
-    States.Save(Device);
-    Saved2DStates::Apply(Device, false);
-    InBatch = true;
-    return S_OK;
-  }
-  HRESULT End() override {
-    if (!InBatch) return D3DERR_INVALIDCALL;
-    States.Restore(Device);
-    InBatch = false;
-    return S_OK;
-  }
-  HRESULT OnLostDevice() override {
-    if (InBatch) End();
-    return S_OK;
-  }
+  explicit Sprite(IDirect3DDevice8 *D) : Batch(D, false) {}
+  HRESULT GetDevice(IDirect3DDevice8 **Out) override { return Batch.GetDevice(Out); }
+  HRESULT Begin() override { return Batch.Begin(); }
+  HRESULT End() override { return Batch.End(); }
+  HRESULT OnLostDevice() override { return Batch.OnLostDevice(); }
   HRESULT OnResetDevice() override { return S_OK; }
 
   HRESULT Draw(IDirect3DTexture8 *Texture, const RECT *SrcRect, const D3DXVECTOR2 *Scaling,
@@ -163,21 +195,11 @@ public:
       V[i] = ScreenVertex{Rx + Cx + Tx - PixelOffset, Ry + Cy + Ty - PixelOffset, 0.0f, 1.0f, Color,
                           Corner[i][2], Corner[i][3]};
     }
-    bool Own = !InBatch;
-    if (Own) {
-      States.Save(Device);
-      Saved2DStates::Apply(Device, false);
-    }
-    Device->SetTexture(0, Texture);
-    HRESULT Hr = Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, V, sizeof(ScreenVertex));
-    if (Own) States.Restore(Device);
-    return Hr;
+    return Batch.DrawScreenVertices(Texture, D3DPT_TRIANGLESTRIP, 2, V);
   }
 
 private:
-  IDirect3DDevice8 *Device;
-  Saved2DStates States;
-  bool InBatch = false;
+  Batch2D Batch;
 };
 
 // --------------------------------------------------------------- font
@@ -278,38 +300,17 @@ namespace {
 class TextFont : public ID3DXFont {
 public:
   TextFont(IDirect3DDevice8 *D, IDirect3DTexture8 *T, const GlyphSheet &G)
-      : Device(D), Sheet(T), Glyphs(G) {
-    Device->AddRef();
+      : Batch(D, true), Sheet(T), Glyphs(G) {
     Glyphs.Coverage.clear();
   }
   ~TextFont() override {
-    if (InBatch) End();
+    Batch.OnLostDevice();
     if (Sheet) Sheet->Release();
-    Device->Release();
   }
-  HRESULT GetDevice(IDirect3DDevice8 **Out) override {
-    if (!Out) return D3DERR_INVALIDCALL;
-    Device->AddRef();
-    *Out = Device;
-    return S_OK;
-  }
-  HRESULT Begin() override {
-    if (InBatch) return D3DERR_INVALIDCALL;
-    States.Save(Device);
-    Saved2DStates::Apply(Device, true);
-    InBatch = true;
-    return S_OK;
-  }
-  HRESULT End() override {
-    if (!InBatch) return D3DERR_INVALIDCALL;
-    States.Restore(Device);
-    InBatch = false;
-    return S_OK;
-  }
-  HRESULT OnLostDevice() override {
-    if (InBatch) End();
-    return S_OK;
-  }
+  HRESULT GetDevice(IDirect3DDevice8 **Out) override { return Batch.GetDevice(Out); }
+  HRESULT Begin() override { return Batch.Begin(); }
+  HRESULT End() override { return Batch.End(); }
+  HRESULT OnLostDevice() override { return Batch.OnLostDevice(); }
   HRESULT OnResetDevice() override { return S_OK; }
 
   int DrawTextA(const char *Text, int Count, RECT *Rect, DWORD Format, D3DCOLOR Color) override {
@@ -359,25 +360,15 @@ public:
       PenX += G.Advance;
     }
     if (!V.empty()) {
-      bool Own = !InBatch;
-      if (Own) {
-        States.Save(Device);
-        Saved2DStates::Apply(Device, true);
-      }
-      Device->SetTexture(0, Sheet);
-      HRESULT Hr = Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(V.size() / 3), V.data(), sizeof(ScreenVertex));
-      if (Own) States.Restore(Device);
-      if (Failed(Hr)) return 0;
+      if (Failed(Batch.DrawScreenVertices(Sheet, D3DPT_TRIANGLELIST, UINT(V.size() / 3), V.data()))) return 0;
     }
     return Lines * Glyphs.LineHeight;
   }
 
 private:
-  IDirect3DDevice8 *Device;
+  Batch2D Batch;
   IDirect3DTexture8 *Sheet;
   GlyphSheet Glyphs;
-  Saved2DStates States;
-  bool InBatch = false;
 };
 
 } // namespace
