@@ -83,21 +83,24 @@ void HalveLevel(const IDirect3DTexture8::Level &Src, IDirect3DTexture8::Level &D
     }
 }
 
+// The picture's description as the file gives it.
+void FillImageInfo(D3DXIMAGE_INFO &Info, const void *Data, UINT Size, int W, int H, int C) {
+  Info = D3DXIMAGE_INFO();
+  Info.Width = UINT(W);
+  Info.Height = UINT(H);
+  Info.Depth = 1;
+  Info.MipLevels = 1;
+  Info.Format = FileFormat(C);
+  Info.ResourceType = D3DRTYPE_TEXTURE;
+  Info.ImageFileFormat = FileFormatOf(static_cast<const uint8_t *>(Data), Size);
+}
+
 } // namespace
 
 HRESULT D3DXGetImageInfoFromFileInMemory(const void *Data, UINT Size, D3DXIMAGE_INFO *Info) {
   int W = 0, H = 0, C = 0;
   if (!ReadHeader(Data, Size, W, H, C)) return D3DXERR_INVALIDDATA;
-  if (Info) {
-    *Info = D3DXIMAGE_INFO();
-    Info->Width = UINT(W);
-    Info->Height = UINT(H);
-    Info->Depth = 1;
-    Info->MipLevels = 1;
-    Info->Format = FileFormat(C);
-    Info->ResourceType = D3DRTYPE_TEXTURE;
-    Info->ImageFileFormat = FileFormatOf(static_cast<const uint8_t *>(Data), Size);
-  }
+  if (Info) FillImageInfo(*Info, Data, Size, W, H, C);
   return S_OK;
 }
 
@@ -150,16 +153,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8 *Device, const void
   for (size_t L = 1; L < T->Levels.size(); ++L) HalveLevel(T->Levels[L - 1], T->Levels[L]);
   T->Dirty = true;
 
-  if (Info) {
-    *Info = D3DXIMAGE_INFO();
-    Info->Width = UINT(W);
-    Info->Height = UINT(H);
-    Info->Depth = 1;
-    Info->MipLevels = 1;
-    Info->Format = FileFormat(C);
-    Info->ResourceType = D3DRTYPE_TEXTURE;
-    Info->ImageFileFormat = FileFormatOf(static_cast<const uint8_t *>(Data), Size);
-  }
+  if (Info) FillImageInfo(*Info, Data, Size, W, H, C);
   *Texture = T;
   return S_OK;
 }
