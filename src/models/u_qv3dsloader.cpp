@@ -237,6 +237,15 @@ bool T3DSLoader::ParseKeyframer(T3DSChunk &Parent, int Depth) {
   return true;
 }
 
+bool T3DSLoader::ReadNodeData(T3DSChunk &C, int ObjectIndex) {
+  switch (C.ID) {
+  case chunk3ds::Pivot: return ReadSwappedVector(C, Model->Objects[size_t(ObjectIndex)].Pivot);
+  case chunk3ds::PositionTrack: return ReadPositionTrack(ObjectIndex, C);
+  case chunk3ds::RotationTrack: return ReadRotationTrack(ObjectIndex, C);
+  default: return ReadScaleTrack(ObjectIndex, C);
+  }
+}
+
 bool T3DSLoader::ParseNode(T3DSChunk &Parent, int Depth) {
   T3DSChunk Saved = Current;
   int ObjectIndex = -1; // the node's object: none until a header names one
@@ -261,32 +270,12 @@ bool T3DSLoader::ParseNode(T3DSChunk &Parent, int Depth) {
         break;
       }
       case chunk3ds::Pivot:
-        if (ObjectIndex < 0) {
-          SkipChunk(C);
-          break;
-        }
-        if (!ReadSwappedVector(C, Model->Objects[size_t(ObjectIndex)].Pivot)) return false;
-        break;
       case chunk3ds::PositionTrack:
-        if (ObjectIndex < 0) {
-          SkipChunk(C);
-          break;
-        }
-        if (!ReadPositionTrack(ObjectIndex, C)) return false;
-        break;
       case chunk3ds::RotationTrack:
-        if (ObjectIndex < 0) {
-          SkipChunk(C);
-          break;
-        }
-        if (!ReadRotationTrack(ObjectIndex, C)) return false;
-        break;
       case chunk3ds::ScaleTrack:
-        if (ObjectIndex < 0) {
-          SkipChunk(C);
-          break;
-        }
-        if (!ReadScaleTrack(ObjectIndex, C)) return false;
+        // The node's data; passed over while no header named an object.
+        if (ObjectIndex < 0) SkipChunk(C);
+        else if (!ReadNodeData(C, ObjectIndex)) return false;
         break;
       default:
         SkipChunk(C);

@@ -105,6 +105,8 @@ private:
   bool ParseMesh(T3DSChunk &Parent, int ObjectIndex, int Depth);
   bool ParseKeyframer(T3DSChunk &Parent, int Depth);
   bool ParseNode(T3DSChunk &Parent, int Depth);
+  // Pivot, position, rotation or scale track of the node's object.
+  bool ReadNodeData(T3DSChunk &C, int ObjectIndex);
   bool ReadChunkHeader(T3DSChunk &Chunk, T3DSChunk &Parent);
   void SkipChunk(T3DSChunk &Chunk);
   bool ReadName(char *Dest, T3DSChunk &Chunk);
