@@ -1,7 +1,7 @@
 // The 3DS reader and the model build on arbitrary data, then a pose, a
 // draw and a pick of whatever was built (null device).
 // links: models engine platform_null
-// seeds: MESHES\SAMPLES\*.K7M
+// seeds: MESHES/SAMPLES/*.K7M
 #include "engine/qv_engine.h"
 #include "models/u_qv3dsloader.h"
 #include "models/u_qvmodel.h"
