@@ -263,8 +263,9 @@ void TOggSegment::EndOfStream() {
   Buffer->GetStatus(&Status);
   const bool Running = (Status & DSBSTATUS_PLAYING) != 0;
   if (Running) Buffer->GetCurrentPosition(&Cursor, nullptr);
-  if (!Running || int32_t(Cursor) <= Last) {
-    // The cursor reaches the end of the track before the end of the ring:
+  if (!Running || int32_t(Cursor) < Last + ChunkSize) {
+    // The cursor reaches the end of the track before the end of the ring
+    // (it may already have entered the last chunk while it was decoded):
     // the rest of the ring is silenced and the buffer plays on once.
     if (WriteOffset != 0) WriteSilence(WriteOffset, RingSize() - WriteOffset);
     WaitForWrap = false;

@@ -170,6 +170,44 @@ TEST_F(OggStream, TheEndOfATrackIsHeardWhole) {
   }
 }
 
+// The audio thread may carry the cursor into the last chunk's place while
+// the timer decodes it: the end is still heard once, then silence, and
+// nothing of the older chunks in the ring is played again.
+TEST_F(OggStream, TheEndIsHeardOnceWhenTheCursorHasJustEnteredTheLastChunk) {
+  for (size_t LastQuarter : {0u, 2u}) {
+    SCOPED_TRACE(LastQuarter);
+    const size_t Full = 4 + LastQuarter, Tail = 5000, Late = 100;
+    std::vector<uint8_t> Ogg = MakeOgg(Full * ChunkFrames + Tail);
+    std::vector<int16_t> Expected = DecodeAll(Ogg);
+    ASSERT_EQ(LoadTrack(Ogg, Engine->OggCount >= 1 ? 1 : 0), S_OK);
+    Audio.Output.clear();
+    ASSERT_EQ(Engine->PlayOgg(1), S_OK);
+    TOggSegment &T = Track();
+    for (size_t K = 2; K < Full; ++K) { // each chunk written one chunk ahead
+      Audio.Pump(ChunkFrames);
+      T.DecodeChunk();
+      T.WriteChunk();
+    }
+    ASSERT_EQ(T.WriteOffset, int32_t(LastQuarter * Chunk));
+    Audio.Pump(2 * ChunkFrames + Late); // the cursor just past the write offset
+    ASSERT_EQ(Cursor(), LastQuarter * Chunk + Late * 4);
+    T.DecodeChunk(); // the end of the stream
+    EXPECT_FALSE(T.Playing);
+    PlayOut();
+    Audio.Pump(2 * ChunkFrames);
+    // What follows the cursor is the rest of the last chunk, then silence.
+    const size_t From = (Full * ChunkFrames + Late) * 2;
+    ASSERT_GE(Audio.Output.size(), Expected.size());
+    size_t Mismatch = 0, Noise = 0;
+    for (size_t I = From; I < Expected.size(); ++I)
+      Mismatch += Audio.Output[I] != Expected[I];
+    for (size_t I = Expected.size(); I < Audio.Output.size(); ++I)
+      Noise += Audio.Output[I] != 0;
+    EXPECT_EQ(Mismatch, 0u);
+    EXPECT_EQ(Noise, 0u) << "after the end only silence";
+  }
+}
+
 TEST_F(OggStream, StopAndPlayAgainStartsFromTheBeginning) {
   std::vector<uint8_t> Ogg = MakeOgg(6 * ChunkFrames);
   std::vector<int16_t> Expected = DecodeAll(Ogg);
