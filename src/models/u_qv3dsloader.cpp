@@ -31,6 +31,21 @@ bool T3DSLoader::ReadModel(T3DModel &M, const uint8_t *Stream, size_t Size) {
     Model = &M;
     Data.assign(Stream, Stream + Size);
     Pos = 0;
+    // Objects already in the record (a caller reading into it again) are
+    // named and keyed like the new ones.
+    M.ObjectCount = int32_t(M.Objects.size());
+    KeyIndex.assign(M.Objects.size(), TKeyIndex());
+    for (size_t i = 0; i < M.Objects.size(); ++i) {
+      T3DObject &O = M.Objects[i];
+      O.Name[sizeof O.Name - 1] = 0;
+      ObjectByName.emplace(std::string(O.Name), int(i));
+      for (size_t k = 0; k < O.PosKeys.size(); ++k)
+        KeyIndex[i].Frames[PosList].emplace(O.PosKeys[k].Frame, uint32_t(k));
+      for (size_t k = 0; k < O.RotKeys.size(); ++k)
+        KeyIndex[i].Frames[RotList].emplace(O.RotKeys[k].Frame, uint32_t(k));
+      for (size_t k = 0; k < O.ScaleKeys.size(); ++k)
+        KeyIndex[i].Frames[ScaleList].emplace(O.ScaleKeys[k].Frame, uint32_t(k));
+    }
     T3DSChunk Whole;
     Whole.Length = int32_t(Size);
     T3DSChunk Main;

@@ -320,6 +320,33 @@ TEST(Reader3DS, KeyListLimit) {
   EXPECT_TRUE(Read(Merge, K));
 }
 
+// A record that already holds objects (a second read into it) gets the new
+// objects appended; nodes name objects of both reads and merge their keys.
+TEST(Reader3DS, SecondReadIntoTheSameRecordAppends) {
+  Raw Node;
+  Node.Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(0xFFFF)))
+      .Add(Chunk(0xB020, Track({{0, {1, 1, 1}}, {10, {2, 2, 2}}})));
+  std::vector<uint8_t> First = MainChunk(Raw().Add(TriangleObject("A")).Add(Chunk(0xB000, Chunk(0xB002, Node))));
+  Raw Nodes;
+  Nodes.Add(Chunk(0xB002, Raw()
+                              .Add(Chunk(0xB010, Raw().Str("B").U16(0).U16(0).U16(0)))
+                              .Add(Chunk(0xB020, Track({{5, {3, 3, 3}}})))));
+  Nodes.Add(Chunk(0xB002, Raw()
+                              .Add(Chunk(0xB010, Raw().Str("A").U16(0).U16(0).U16(0xFFFF)))
+                              .Add(Chunk(0xB020, Track({{10, {4, 4, 4}}})))));
+  std::vector<uint8_t> Second = MainChunk(Raw().Add(TriangleObject("B")).Add(Chunk(0xB000, Nodes)));
+  T3DModel M;
+  ASSERT_TRUE(Read(First, M));
+  ASSERT_TRUE(Read(Second, M));
+  ASSERT_EQ(M.ObjectCount, 2);
+  ASSERT_EQ(M.Objects.size(), 2u);
+  EXPECT_EQ(std::string(M.Objects[1].Name), "B");
+  ASSERT_EQ(M.Objects[1].PosKeys.size(), 1u);
+  EXPECT_FLOAT_EQ(M.Objects[1].PosKeys[0].X, 3);
+  ASSERT_EQ(M.Objects[0].PosKeys.size(), 2u); // frame 10 merged
+  EXPECT_FLOAT_EQ(M.Objects[0].PosKeys[1].X, 4);
+}
+
 TEST(Reader3DS, SegmentGivesTheAnimationRange) {
   std::vector<uint8_t> Data = MainChunk(Chunk(0xB000, Chunk(0xB008, Raw().U32(5).U32(100))));
   T3DModel M;
