@@ -53,6 +53,8 @@ struct Object {
   std::vector<TexCoord> TexCoords; // none: no mapping list is written
   // Keyframer node of the object (written when the model has a keyframer).
   int ParentIndex = -1; // an object index, -1 for none
+  // The program takes the pivot off in object space: the mesh is drawn
+  // moved by -Pivot, scaled and turned with the node.
   Vec3 Pivot;
   std::vector<VectorKey> PosKeys;
   std::vector<RotationKey> RotKeys;
