@@ -507,11 +507,15 @@ TEST_F(ModelTest, KeysAtTheSameFrameDoNotDivideByZero) {
   O.Faces = {{{0, 1, 2}}};
   O.FaceCount = 1;
   O.PosKeys = {{0, 0, 0, 0}, {0, 5, 0, 0}, {10, 6, 0, 0}};
+  // The first two scale keys share frame 5: before it they give t0 = t1.
+  O.ScaleKeys = {{5, 1, 1, 1}, {5, 2, 2, 2}};
   TQVModel Q;
   ASSERT_EQ(Q.Build(M), S_OK);
   Q.SetFrame(5);
   EXPECT_FALSE(std::isnan(Q.Objects[0]->Position.x));
   EXPECT_NEAR(Q.Objects[0]->Position.x, 5.5f, 1e-4);
+  Q.SetFrame(2);
+  EXPECT_TRUE(std::isfinite(Q.Objects[0]->Scale.x));
 }
 
 // A chain of many objects, each the child of the one before: building,
