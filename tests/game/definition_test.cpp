@@ -186,6 +186,10 @@ TEST_F(GeneratedMachines, DiscMachine) {
   EXPECT_EQ(M.SpecialGamesMax, 200);
   EXPECT_FLOAT_EQ(CameraDistance, 280);
   for (int i = 0; i < M.RiskSteps; ++i) EXPECT_EQ(M.RiskValue[i] % M.Stake, 0) << i;
+  // A collected step pays its value mod 1000 in cents and its thousands as
+  // special games: the first half holds money only, the second games only.
+  for (int i = 0; i < M.RiskSteps / 2; ++i) EXPECT_LT(M.RiskValue[i], 1000) << i;
+  for (int i = M.RiskSteps / 2; i < M.RiskSteps; ++i) EXPECT_EQ(M.RiskValue[i] % 1000, 0) << i;
   for (int k = 1; k < M.RunLightCount; ++k) EXPECT_GT(M.RunLightWeight[k], M.RunLightWeight[k - 1]);
   // Every running-light value has a special-game step on the ladder.
   for (int k = 0; k < M.RunLightCount; ++k) {

@@ -441,9 +441,10 @@ TDemoMachine Tausendstern() {
   M.SeriesGroupPayout[1] = 10 * 100000L + 20 * 100 + 30;
   M.SeriesGroupPayout[2] = 20 * 100000L + 50 * 100 + 99;
   M.SpecialGamesMax = 200;
-  // Risk ladder: seven money steps (multiples of the 0.20 stake), then
-  // seven steps of special games (x 1000).
-  long Ladder[14] = {40, 80, 160, 320, 640, 1280, 2000, 5000, 10000, 20000, 30000, 50000, 100000, 150000};
+  // Risk ladder: seven money steps (multiples of the 0.20 stake, below
+  // 10.00: a step value counts its thousands as special games), then seven
+  // steps of special games (x 1000).
+  long Ladder[14] = {40, 80, 160, 320, 480, 640, 960, 5000, 10000, 20000, 30000, 50000, 100000, 150000};
   M.SixteenRiskLamps = true;
   for (int i = 0; i < 14; ++i) {
     M.RiskValue[i] = Ladder[i];
