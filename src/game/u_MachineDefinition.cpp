@@ -91,7 +91,11 @@ TNumberResult ParseNumberText(const std::string &S, double &Value) {
     return TNumberResult::OutOfRange;
   }
   if (R.ec != std::errc() || R.ptr != T.data() + T.size()) return TNumberResult::NotANumber;
-  if (!std::isfinite(V) || std::fabs(V) > double(FLT_MAX)) return TNumberResult::OutOfRange;
+  // A value rounds to the largest Single up to half a unit of its last place
+  // above it (2^103); from there on it would round to infinity.
+  const double SingleLimit = double(FLT_MAX) + std::ldexp(1.0, 103);
+  if (!std::isfinite(V) || std::fabs(V) >= SingleLimit) return TNumberResult::OutOfRange;
+  if (std::fabs(V) > double(FLT_MAX)) V = V < 0 ? -double(FLT_MAX) : double(FLT_MAX);
   Value = V;
   return TNumberResult::Ok;
 }

@@ -1,5 +1,6 @@
 // The machine definition reader: the generated demo machines, the forms of
 // the lines, the derived values, broken files and what a second load keeps.
+#include <cfloat>
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
@@ -529,6 +530,10 @@ TEST(MachineDefinition, NumberForms) {
   for (const char *Good : {"1", "1.", ".5", "+3", " 7 ", "1e-50", "3.4e38"})
     EXPECT_EQ(ParseNumberText(Good, D), TNumberResult::Ok) << Good;
   EXPECT_EQ(ParseNumberText("3.5e38", D), TNumberResult::OutOfRange);
+  // The largest Single as it is usually written rounds to it.
+  EXPECT_EQ(ParseNumberText("-3.4028235e38", D), TNumberResult::Ok);
+  EXPECT_EQ(float(D), -FLT_MAX);
+  EXPECT_EQ(ParseNumberText("3.4028236e38", D), TNumberResult::OutOfRange);
   EXPECT_EQ(ParseNumberText("1e400", D), TNumberResult::OutOfRange);
   for (const char *Bad : {"", "-", "1.0", "0x10", "1e3", "12a"})
     EXPECT_EQ(ParseIntegerText(Bad, I), TNumberResult::NotANumber) << Bad;
