@@ -1,8 +1,8 @@
 // Textures from arbitrary picture bytes: the header read, the decode, the
 // mip chain and the record's size (null device).
 // links: engine platform_null
-// seeds: GRAPHICS\*.K7G
-// seeds: GRAPHICS\*.K7P
+// seeds: GRAPHICS/*.K7G
+// seeds: GRAPHICS/*.K7P
 #include <cstddef>
 #include <cstdint>
 #include <vector>
