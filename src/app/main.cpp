@@ -29,7 +29,9 @@ int main(int argc, char **argv) {
     std::signal(SIGTERM, OnSignal);
     NullVideo.QuitFlag = &QuitSignal;
     platform::SetVideoBackend(&NullVideo);
+    // A headless run has no sound device: nothing would ever mix.
     static std::unique_ptr<platform::NullAudio> Audio = platform::CreateNullAudio();
+    Audio->Devices = 0;
   } else {
     if (!SdlVideo.Init()) {
       std::fprintf(stderr, "No video driver could be started: %s\n", platform::SdlVideo::LastError().c_str());
