@@ -1,7 +1,7 @@
 #include "sound_support.h"
 #include <cmath>
 #include <stdexcept>
-#include <vorbis/vorbisenc.h>
+#include "../../tools/datagen/ogg_encode.h"
 
 namespace soundtest {
 
@@ -40,63 +40,10 @@ std::vector<uint8_t> MakeWave(const std::vector<int16_t> &Samples, uint16_t Chan
 }
 
 std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate, int Channels) {
-  std::vector<uint8_t> Out;
-  vorbis_info Vi;
-  vorbis_info_init(&Vi);
-  if (vorbis_encode_init_vbr(&Vi, Channels, long(Rate), 0.1f) != 0) throw std::runtime_error("encoder");
-  vorbis_comment Vc;
-  vorbis_comment_init(&Vc);
-  vorbis_dsp_state Vd;
-  vorbis_block Vb;
-  vorbis_analysis_init(&Vd, &Vi);
-  vorbis_block_init(&Vd, &Vb);
-  ogg_stream_state Os;
-  ogg_stream_init(&Os, 7);
-  ogg_packet H, C, Cd;
-  vorbis_analysis_headerout(&Vd, &Vc, &H, &C, &Cd);
-  ogg_stream_packetin(&Os, &H);
-  ogg_stream_packetin(&Os, &C);
-  ogg_stream_packetin(&Os, &Cd);
-  ogg_page Og;
-  auto Put = [&](const ogg_page &P) {
-    Out.insert(Out.end(), P.header, P.header + P.header_len);
-    Out.insert(Out.end(), P.body, P.body + P.body_len);
-  };
-  while (ogg_stream_flush(&Os, &Og))
-    Put(Og);
-  size_t Pos = 0;
-  bool Eos = false;
-  while (!Eos) {
-    size_t N = std::min<size_t>(1024, Frames - Pos);
-    if (N == 0) {
-      vorbis_analysis_wrote(&Vd, 0);
-    } else {
-      float **Buf = vorbis_analysis_buffer(&Vd, int(N));
-      for (size_t I = 0; I < N; ++I)
-        for (int Ch = 0; Ch < Channels; ++Ch)
-          Buf[Ch][I] = float(0.5 * std::sin(2 * 3.14159265358979 * 440.0 * double(Pos + I) / Rate));
-      vorbis_analysis_wrote(&Vd, int(N));
-      Pos += N;
-    }
-    while (vorbis_analysis_blockout(&Vd, &Vb) == 1) {
-      vorbis_analysis(&Vb, nullptr);
-      vorbis_bitrate_addblock(&Vb);
-      ogg_packet Op;
-      while (vorbis_bitrate_flushpacket(&Vd, &Op)) {
-        ogg_stream_packetin(&Os, &Op);
-        while (ogg_stream_pageout(&Os, &Og)) {
-          Put(Og);
-          if (ogg_page_eos(&Og)) Eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&Os);
-  vorbis_block_clear(&Vb);
-  vorbis_dsp_clear(&Vd);
-  vorbis_comment_clear(&Vc);
-  vorbis_info_clear(&Vi);
-  return Out;
+  std::vector<std::vector<float>> Planes(static_cast<size_t>(Channels), std::vector<float>(Frames));
+  for (size_t I = 0; I < Frames; ++I)
+    for (auto &P : Planes) P[I] = float(0.5 * std::sin(2 * 3.14159265358979 * 440.0 * double(I) / Rate));
+  return datagen::EncodeOggVorbis(Planes, Rate, 7);
 }
 
 TMemoryStream StreamOf(const std::vector<uint8_t> &Bytes) {

@@ -3,6 +3,7 @@
 // encoded with libvorbisenc into MUSIC\0.OGG and MUSIC\1.OGG, and their
 // names in MUSIC.TXT (one block per language: English, then German).
 #include "datagen.h"
+#include "ogg_encode.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -168,68 +169,7 @@ Stereo Compose(const Song &Sg) {
   return S;
 }
 
-std::vector<uint8_t> EncodeOgg(const Stereo &S, int Serial) {
-  std::vector<uint8_t> Out;
-  vorbis_info Vi;
-  vorbis_info_init(&Vi);
-  if (vorbis_encode_init_vbr(&Vi, 2, Rate, 0.1f) != 0)
-    throw std::runtime_error("vorbis encoder set-up failed");
-  vorbis_comment Vc;
-  vorbis_comment_init(&Vc);
-  vorbis_comment_add_tag(&Vc, "ENCODER", "datagen");
-  vorbis_dsp_state Vd;
-  vorbis_block Vb;
-  vorbis_analysis_init(&Vd, &Vi);
-  vorbis_block_init(&Vd, &Vb);
-  ogg_stream_state Os;
-  ogg_stream_init(&Os, Serial);
-  ogg_packet Header, Comm, Code;
-  vorbis_analysis_headerout(&Vd, &Vc, &Header, &Comm, &Code);
-  ogg_stream_packetin(&Os, &Header);
-  ogg_stream_packetin(&Os, &Comm);
-  ogg_stream_packetin(&Os, &Code);
-  ogg_page Og;
-  auto Put = [&](const ogg_page &P) {
-    Out.insert(Out.end(), P.header, P.header + P.header_len);
-    Out.insert(Out.end(), P.body, P.body + P.body_len);
-  };
-  while (ogg_stream_flush(&Os, &Og))
-    Put(Og);
-  size_t Pos = 0;
-  bool Eos = false;
-  while (!Eos) {
-    size_t N = std::min<size_t>(1024, S.Size() - Pos);
-    if (N == 0) {
-      vorbis_analysis_wrote(&Vd, 0);
-    } else {
-      float **Buf = vorbis_analysis_buffer(&Vd, int(N));
-      for (size_t I = 0; I < N; ++I) {
-        Buf[0][I] = S.L[Pos + I];
-        Buf[1][I] = S.R[Pos + I];
-      }
-      vorbis_analysis_wrote(&Vd, int(N));
-      Pos += N;
-    }
-    while (vorbis_analysis_blockout(&Vd, &Vb) == 1) {
-      vorbis_analysis(&Vb, nullptr);
-      vorbis_bitrate_addblock(&Vb);
-      ogg_packet Op;
-      while (vorbis_bitrate_flushpacket(&Vd, &Op)) {
-        ogg_stream_packetin(&Os, &Op);
-        while (ogg_stream_pageout(&Os, &Og)) {
-          Put(Og);
-          if (ogg_page_eos(&Og)) Eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&Os);
-  vorbis_block_clear(&Vb);
-  vorbis_dsp_clear(&Vd);
-  vorbis_comment_clear(&Vc);
-  vorbis_info_clear(&Vi);
-  return Out;
-}
+std::vector<uint8_t> EncodeOgg(const Stereo &S, int Serial) { return datagen::EncodeOggVorbis({S.L, S.R}, Rate, Serial); }
 
 void Generate(datagen::DataWriter &W) {
   // C major, 120 beats a minute, 13 bars: about 27.5 s.

@@ -1,0 +1,13 @@
+// Ogg Vorbis encoding of generated sound (libvorbisenc).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace datagen {
+
+// Encodes planar channels (one vector of samples in -1..1 each, all of one
+// length) as an Ogg Vorbis stream at quality 0.1; Serial numbers the stream.
+// Throws std::runtime_error when the encoder cannot be set up.
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>> &Channels, uint32_t Rate, int Serial);
+
+} // namespace datagen
