@@ -116,6 +116,20 @@ TEST_F(WindowTest, HeldKeysIgnoreRepeats) {
   EXPECT_EQ(platform::Input().Keys[0x1C], 0);
 }
 
+TEST_F(WindowTest, PointerMovesAddUpForTheMouseDevice) {
+  using PE = platform::PlatformEvent;
+  PE E;
+  E.Type = PE::MouseMove;
+  for (auto P : {std::pair<int, int>{100, 100}, {110, 95}, {130, 90}}) {
+    E.X = P.first;
+    E.Y = P.second;
+    Video.Push(E);
+  }
+  Drain();
+  EXPECT_EQ(platform::Input().MoveX, 30);
+  EXPECT_EQ(platform::Input().MoveY, -10);
+}
+
 TEST_F(WindowTest, AltF4BecomesClose) {
   using PE = platform::PlatformEvent;
   PE E;

@@ -40,6 +40,8 @@ struct WindowSystem {
   int QuitCode = 0;
   int CursorCount = 0;
   bool ShiftDown = false, CtrlDown = false, AltDown = false;
+  bool PointerKnown = false;
+  int32_t PointerX = 0, PointerY = 0;
 };
 
 WindowSystem &Sys() {
@@ -134,6 +136,14 @@ void Translate(const platform::PlatformEvent &E) {
     if (H) Post(H, WM_PAINT, 0, 0);
     break;
   case PE::MouseMove:
+    // The relative movement since the last poll, for the mouse device.
+    if (S.PointerKnown) {
+      In.MoveX += E.X - S.PointerX;
+      In.MoveY += E.Y - S.PointerY;
+    }
+    S.PointerKnown = true;
+    S.PointerX = E.X;
+    S.PointerY = E.Y;
     if (H) Post(H, WM_MOUSEMOVE, MouseFlags(E), MAKELPARAM(uint32_t(E.X), uint32_t(E.Y)));
     break;
   case PE::ButtonDown:
