@@ -286,17 +286,18 @@ bool TBasisScene::RunLoopStep() {
     } else if (Active && Device && !Ready) {
       // A reset that failed at the end of a size change (or a mode change)
       // is tried again, so that the program does not stay without frames
-      // for good; a close that arrived meanwhile still gets its frame, in
-      // which the program ends.
-      if (Succeeded(ResetDevice())) {
-        Ready = true;
-        CloseWhileNotReady = false;
-      } else if (CloseWhileNotReady) {
-        AdvanceFrame();
-        DrawFrame();
-      } else {
-        Sleep(100);
-      }
+      // for good.
+      if (Succeeded(ResetDevice())) Ready = true;
+      else Sleep(100);
+    }
+  }
+  if (CloseWhileNotReady) {
+    // A close that arrived while no frames are produced (minimised, or the
+    // device not ready) still gets one frame, in which the program can end.
+    CloseWhileNotReady = false;
+    if (Device && !(Active && Ready) && !QuitRequested) {
+      AdvanceFrame();
+      DrawFrame();
     }
   }
   if (QuitRequested) {
@@ -356,7 +357,7 @@ LRESULT TBasisScene::ProcessSceneMessage(HWND W, UINT Msg, WPARAM Wp, LPARAM Lp)
     }
     break;
   case WM_CLOSE:
-    if (!Ready) CloseWhileNotReady = true;
+    if (!(Active && Ready)) CloseWhileNotReady = true;
     break;
   default: break;
   }

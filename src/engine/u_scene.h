@@ -74,7 +74,7 @@ protected:
 private:
   MSG LoopMsg;
   bool LoopStarted = false;
-  // A WM_CLOSE arrived while the device was not ready.
+  // A WM_CLOSE arrived while no frames are produced.
   bool CloseWhileNotReady = false;
   void ReleaseDirect3D();
 };

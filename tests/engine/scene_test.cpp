@@ -230,6 +230,20 @@ TEST_F(SceneTest, FailedResetAfterResizeIsRetriedAndCloseStillArrives) {
   EXPECT_TRUE(E->Ready);
 }
 
+TEST_F(SceneTest, CloseWhileMinimisedStillGetsAFrame) {
+  Make(false);
+  ASSERT_EQ(E->Initialize(), S_OK);
+  Push(platform::PlatformEvent::Minimized);
+  Push(platform::PlatformEvent::Close);
+  E->RunLoopStep();
+  EXPECT_FALSE(E->Active);
+  int Before = Frames;
+  E->RunLoopStep(); // the close, taken by GetMessage
+  EXPECT_EQ(Closes, 1);
+  EXPECT_EQ(Frames, Before + 1);
+  EXPECT_EQ(Video.Render.Presents, 0) << "that frame is not presented";
+}
+
 TEST_F(SceneTest, ChangeDisplayMode) {
   Make(true, 800, 600, 16);
   ASSERT_EQ(E->Initialize(), S_OK);
