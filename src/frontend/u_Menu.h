@@ -1,15 +1,28 @@
 // The menus: settings, the frame drivers of the start-up, the menus and the
 // exit pictures, and the music playlist. One instance `Menu`.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class TMenu {
 public:
-  // Settings and display mode.
+  // Settings and display mode. The settings file FIRSTINT.CFG holds 14
+  // lines; DEFRESO.TXT the design size. Missing lines and words where a
+  // number belongs give the defaults, numbers outside a value's range are
+  // clamped into it.
+  // Before the engine exists: display mode (from DisplayModes), language
+  // (the command line "-E" or "-G" wins), anti-aliasing level and design
+  // size. Halts when DisplayModes offers no mode.
   void LoadStartupSettings();
+  // During the loading: details, music, sound, font, brightness, machine
+  // and aspect correction.
   void LoadSettings();
+  // Writes the settings file, only once the loading has finished.
   void SaveSettings();
   void Shutdown();
+  // Applies a DisplayModeCode (more characters after the ten are ignored)
+  // and the anti-aliasing choice to the running device; Initial resets the
+  // device in its current mode.
   void ApplyDisplayMode(const std::string &Code, bool Initial);
   // Frame drivers.
   void FrameStartup();
@@ -20,3 +33,18 @@ public:
 };
 
 extern TMenu *Menu;
+
+// The stepped loading's step counter (0 before the first frame, 101 after
+// the loading); the settings are saved only when it is above 99.
+extern uint8_t LoadingStep;
+// The size of the text in percent (100 = one sheet pixel per design pixel).
+extern uint16_t FontSizePercent;
+// One shadow layer drawn under every glyph of the menu texts.
+struct TTextShadow {
+  bool Enabled = false;
+  int16_t DX = 0;
+  int16_t DY = 0;
+  uint16_t AlphaDivisor = 1;
+};
+// The three layers (entries 1..3; entry 0 is unused).
+extern TTextShadow TextShadows[4];
