@@ -22,3 +22,4 @@ int32_t CompetitionCredit = 0;
 uint8_t NewCompetitionHiscore = 0;
 int32_t Hiscore = 0;
 uint8_t NewHiscore = 0;
+uint8_t MouseLatch = 0, ReturnLatch = 0, CoinKeysDown = 0;

@@ -246,6 +246,10 @@ extern uint8_t NewCompetitionHiscore;
 extern int32_t Hiscore;
 extern uint8_t NewHiscore;
 
+// Held-input flags of the previous input poll (set by the play frame
+// driver): a mouse button 0 or 1, RETURN, one of F1..F5.
+extern uint8_t MouseLatch, ReturnLatch, CoinKeysDown;
+
 // The bet step as an index into the tables of steps 1..8: a step outside
 // that range counts as 0 (no step).
 inline uint8_t ValidBetStep(uint8_t Step) { return Step >= 1 && Step <= 8 ? Step : 0; }

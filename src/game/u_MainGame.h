@@ -8,6 +8,49 @@
 
 class TMainGame {
 public:
+  // Life cycle around a machine (u_MainGame).
+  // The game's defaults, once before the first machine is loaded.
+  void InitDefaults();
+  // Loads the machine MachineIndex (0 when the index is beyond the list):
+  // definition, graphics, sounds. The definition's failures are raised as
+  // EMachineDefinitionError.
+  void SwitchMachine();
+  // Starts the page transition to the machine's wall picture.
+  void LoadWallPicture();
+  // Camera angles and distance from SavedCamera; the eye follows.
+  void ApplySavedCamera();
+  // Resets the play state when play or a game mode starts; credit, special
+  // games, series lamps, jackpot, bet step and camera stay.
+  void NewSession();
+
+  // Player input (u_Coins). Each reads the input state of this frame.
+  // The start, stop or risk key counts now, after the machine's reaction
+  // delay.
+  bool StartKeyPressed();
+  // Lever machine with a credit display: one coin of 1 to 5 bets; the
+  // credit added in cents (0 = none).
+  uint16_t InsertCoinLever();
+  // Disc machine: one coin; its value in 10-cent units (0 = none).
+  uint8_t InsertCoinDisc();
+  // Lever machine: bet-line hover and the next or previous allowed bet step
+  // on request (Force: always).
+  void SelectBet(bool Force);
+  // Lever machine: PayingOut on request.
+  void CheckPayoutLever();
+  // Disc machine: PayingOut on request, the end of a running competition,
+  // and with Apply the credit paid out.
+  void CheckPayoutDisc(bool Apply);
+
+  // Built with the machine asset loading.
+  void LoadMachineGraphics(bool LoadTextures, bool LoadMeshes);
+  void LoadMachineSounds();
+  // Built with the game keys and orbit camera.
+  void UpdateCamera();
+  // Built with the machine body parts.
+  void ScatterTrayCoins(bool Full);
+  // Built with the game-screen help and statistics lines.
+  void UpdateStatistics();
+
   // Frame drivers of the game states (built with the play, likelihood and
   // simulation frame drivers).
   void FramePlay();
@@ -53,3 +96,18 @@ extern TMainGame *MainGame;
 std::string LikelihoodProfitText(uint8_t Profit);
 // Puts Text into menu line Line (built with the menu line engine).
 void SetMenuLineText(uint8_t Line, const std::string &Text);
+// The colour of menu line Line, and its change (built with the menu line
+// engine: MenuLines[Line].Color).
+uint32_t MenuLineColor(uint8_t Line);
+void SetMenuLineColor(uint8_t Line, uint32_t Color);
+// Starts the page transition to the picture Name of the graphics folder
+// (built with the background pictures and transitions:
+// TEffects.StartTransition with TransitionSetup.PageKind and PageDuration,
+// no sound, not forced).
+void StartWallTransition(const std::string &Name);
+// The wall picture of the current machine, relative to the graphics
+// folder.
+std::string WallPictureName();
+// The bet of a bet step 1..8 in cents (HasCreditDisplay: the credit-display
+// table, else the coin machine's); 0 for a step outside 1..8.
+int32_t BetOfStep(uint8_t Step, bool CreditDisplay);

@@ -1,0 +1,192 @@
+// The player's direct inputs to a running machine: the start, stop and
+// risk key with the machine's reaction delay, coins, the lever machine's
+// bet step and the pay-out request.
+#include <algorithm>
+#include "engine/qv_engine.h"
+#include "engine/u_input.h"
+#include "engine/u_random.h"
+#include "game/u_MainGame.h"
+#include "game/u_Machine.h"
+#include "shell/variables/u_Variables.h"
+#include "sound/u_music.h"
+
+namespace {
+
+constexpr uint8_t KeySpace = 57, KeyReturn = 28, KeyF1 = 59, KeyF12 = 88;
+constexpr DWORD SoundFlags = 0x4080;
+constexpr int32_t CoinSound = 13, KeySound = 15;
+
+// Bets per step 1..8 in cents.
+constexpr int32_t CreditDisplayBets[9] = {0, 10, 25, 50, 100, 200, 300, 400, 500};
+constexpr int32_t CoinMachineBets[9] = {0, 5, 10, 25, 50, 100, 500, 1000, 2000};
+
+// Disc machine coins of F1..F5 in 10-cent units.
+constexpr uint8_t DiscCoins[6] = {0, 1, 5, 10, 20, 50};
+constexpr uint8_t CoinSlotDiscCoin = 20; // 2.00
+constexpr uint8_t CoinSlotLeverBets = 4;
+constexpr int32_t DiscCreditLimit = 9000; // 90.00
+
+TQVInputEngine *Input() { return Engine ? Engine->InputEngine : nullptr; }
+
+bool KeyHeld(uint8_t Code) {
+  TQVInputEngine *In = Input();
+  return In && In->IsKeyDown(Code);
+}
+
+bool ButtonHeld(int32_t Index) {
+  TQVInputEngine *In = Input();
+  return In && In->IsMouseButtonDown(Index);
+}
+
+void Poll() {
+  if (TQVInputEngine *In = Input()) In->Update();
+}
+
+bool ClickEvent() { return Mouse.LeftClick || Mouse.RightClick; }
+
+void PlaySlot(int32_t Slot) {
+  if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
+}
+
+// The highest of F1 (1) .. F5 (5) held, 0 for none.
+uint8_t HighestCoinKey() {
+  for (uint8_t n = 5; n >= 1; --n)
+    if (KeyHeld(uint8_t(KeyF1 + n - 1))) return n;
+  return 0;
+}
+
+// A coin is accepted while the display shows the whole credit, the coin
+// lock-out has passed and no pay-out runs.
+bool CoinAccepted(int32_t Limit) {
+  const TMachine &M = Machine;
+  return M.DisplayedCredit < Limit && M.DisplayedCredit == M.Credit && M.DueTime[1] <= FrameTick &&
+         !M.PayingOut;
+}
+
+void EndCompetition() {
+  if (CompetitionOn && CompetitionRunning) {
+    CompetitionRunning = 0;
+    CompetitionCredit = Machine.Credit;
+  }
+}
+
+} // namespace
+
+int32_t BetOfStep(uint8_t Step, bool CreditDisplay) {
+  uint8_t S = ValidBetStep(Step);
+  return CreditDisplay ? CreditDisplayBets[S] : CoinMachineBets[S];
+}
+
+bool TMainGame::StartKeyPressed() {
+  TMachine &M = Machine;
+  Poll();
+  bool Pressed = KeyHeld(KeySpace);
+  if (ClickEvent()) {
+    if (M.Phase == 102 && M.Hover[7]) Pressed = true;
+    if (M.Phase == 105 && (M.Hover[5] || M.Hover[6])) Pressed = true;
+    if (M.Phase != 105)
+      for (int k = 0; k <= 2; ++k)
+        if (M.Hover[k] && M.ReelStoppable[k]) Pressed = true;
+  }
+  // The reaction delay; on the risk ladder and at the respin decision a
+  // press counts at once.
+  if (M.Phase != 105 && M.Phase != 50) {
+    if (M.StartKeyDelay > 0) {
+      M.StartKeyDelay -= Engine ? Engine->FrameTime : 0.0f;
+      Pressed = M.StartKeyDelay <= 0;
+    } else if (Pressed) {
+      // A maximum below the minimum gives the minimum.
+      int32_t Range = std::max(int32_t(M.StartDelayMax) - int32_t(M.StartDelayMin), int32_t(0));
+      M.StartKeyDelay = float(double(uint32_t(M.StartDelayMin) + Random(uint32_t(Range))) / 1000.0);
+      if (M.StartKeyDelay > 0) Pressed = false;
+    }
+  }
+  if (Pressed && M.Phase != 105) PlaySlot(KeySound);
+  return Pressed;
+}
+
+uint16_t TMainGame::InsertCoinLever() {
+  TMachine &M = Machine;
+  if (!CoinAccepted(int32_t(M.CoinLimit) * 100)) return 0;
+  Poll();
+  uint8_t n = HighestCoinKey();
+  if (ClickEvent() && M.HoverCoinSlot) n = CoinSlotLeverBets;
+  if (n == 0) return 0;
+  int64_t V = std::clamp(int64_t(n) * int64_t(M.Bet), int64_t(0), int64_t(65535));
+  uint16_t Value = uint16_t(V);
+  PlaySlot(CoinSound);
+  bool Covered = M.Bet > M.DisplayedCredit;
+  M.Credit = M.DisplayedCredit + Value;
+  M.PlayCoinAnim = 1.0f;
+  if (Covered && M.Bet <= M.Credit) UpdateStatistics();
+  return Value;
+}
+
+uint8_t TMainGame::InsertCoinDisc() {
+  TMachine &M = Machine;
+  if (!CoinAccepted(DiscCreditLimit)) return 0;
+  Poll();
+  uint8_t Coin = DiscCoins[HighestCoinKey()];
+  if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;
+  if (Coin == 0) return 0;
+  PlaySlot(CoinSound);
+  M.Credit = M.DisplayedCredit + int32_t(Coin) * 10;
+  return Coin;
+}
+
+void TMainGame::SelectBet(bool Force) {
+  TMachine &M = Machine;
+  // The bet line of the game screen; both bounds scale with ScaleX.
+  float X = float(Mouse.X), Y = float(Mouse.Y);
+  M.BetLineHovered = X >= 0 && X < 131 * ScaleX && 479 * ScaleX < Y && Y < 506 * ScaleX;
+  uint32_t Color = MenuLineColor(1);
+  if (Color == 0xBBBBFF || Color == 0xAAAAFF) SetMenuLineColor(1, M.BetLineHovered ? 0xBBBBFF : 0xAAAAFF);
+
+  bool ReturnHeld = KeyHeld(KeyReturn);
+  bool Left = ButtonHeld(0), Right = ButtonHeld(1);
+  bool Request = (ReturnHeld && !ReturnLatch) ||
+                 ((Left || Right) && !MouseLatch && (M.HoverBetCoin || M.BetLineHovered)) || Force;
+  if (!Request) return;
+
+  int Current = M.BetStep;
+  int Next = 0;
+  if (Right) {
+    for (int s = std::min(Current - 1, 8); s >= 1 && !Next; --s)
+      if (M.BetStepAllowed[s]) Next = s;
+    for (int s = 8; s >= 1 && !Next; --s)
+      if (M.BetStepAllowed[s]) Next = s;
+  } else {
+    for (int s = std::max(Current + 1, 1); s <= 8 && !Next; ++s)
+      if (M.BetStepAllowed[s]) Next = s;
+    for (int s = 1; s <= 8 && !Next; ++s)
+      if (M.BetStepAllowed[s]) Next = s;
+  }
+  // Without any allowed step the step stays.
+  if (Next) M.BetStep = uint8_t(Next);
+  if (M.HasCreditDisplay && (Left || Right)) PlaySlot(KeySound);
+  // A step outside 1..8 has no bet: the bet stays.
+  if (ValidBetStep(M.BetStep)) M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay);
+  UpdateStatistics();
+  if (ReturnHeld) ReturnLatch = 1;
+  if (Left || Right) MouseLatch = 1;
+}
+
+void TMainGame::CheckPayoutLever() {
+  TMachine &M = Machine;
+  if (KeyHeld(KeyF12) || M.PayingOut || (ClickEvent() && M.HoverCashout)) M.PayingOut = 1;
+}
+
+void TMainGame::CheckPayoutDisc(bool Apply) {
+  TMachine &M = Machine;
+  if (KeyHeld(KeyF12) || M.PayingOut) {
+    M.PayingOut = 1;
+    EndCompetition();
+    if (Apply) M.Credit = 0;
+  } else if (ClickEvent() && M.HoverCashout) {
+    M.PayingOut = 1;
+    if (Apply) {
+      EndCompetition();
+      M.Credit = 0;
+    }
+  }
+}

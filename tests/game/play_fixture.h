@@ -1,0 +1,122 @@
+// A fixture for the game's input routines: the null back ends, a scripted
+// clock, an engine with its input engine, a sound engine whose slots 1..23
+// hold short clips, and the game globals reset.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include "engine/qv_engine.h"
+#include "engine/u_input.h"
+#include "game/u_MainGame.h"
+#include "game/u_Machine.h"
+#include "game/game_fixture.h"
+#include "platform/input.h"
+#include "platform/null/null_audio.h"
+#include "platform/null/null_video.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+#include "shell/variables/u_Variables.h"
+#include "sound/u_music.h"
+
+namespace gametest {
+
+// RIFF WAVE bytes: Samples of 8-bit unsigned mono silence at 22050 Hz.
+inline std::vector<uint8_t> SilentWave(uint32_t Samples) {
+  std::vector<uint8_t> W;
+  auto U32 = [&W](uint32_t V) {
+    for (int i = 0; i < 4; ++i) W.push_back(uint8_t(V >> (8 * i)));
+  };
+  auto U16 = [&W](uint16_t V) {
+    W.push_back(uint8_t(V));
+    W.push_back(uint8_t(V >> 8));
+  };
+  auto Tag = [&W](const char *T) { W.insert(W.end(), T, T + 4); };
+  Tag("RIFF");
+  U32(36 + Samples);
+  Tag("WAVE");
+  Tag("fmt ");
+  U32(16);
+  U16(1);
+  U16(1);
+  U32(22050);
+  U32(22050);
+  U16(1);
+  U16(8);
+  Tag("data");
+  U32(Samples);
+  W.insert(W.end(), Samples, uint8_t(128));
+  return W;
+}
+
+class PlayFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::ResetWindowSystem();
+    platform::SetVideoBackend(&Video);
+    platform::SetClock(&Clock);
+    platform::SetAudioBackend(&Audio);
+    platform::Input() = platform::InputState();
+    SavedEngine = Engine;
+    E = std::make_unique<TQVEngine>();
+    Engine = E.get();
+    Engine->InputEngine = TQVInputEngine::Create(nullptr);
+    ASSERT_NE(Engine->InputEngine, nullptr);
+    ASSERT_TRUE(Engine->InputEngine->Initialized);
+    SavedMusic = MusicEngine;
+    Music = std::make_unique<TQVMusicEngine>();
+    MusicEngine = Music.get();
+    ASSERT_EQ(Music->Init(nullptr, 128, 8), S_OK);
+    std::vector<uint8_t> W = SilentWave(22050 * 5);
+    for (int32_t i = 1; i <= 23; ++i) {
+      TMemoryStream S;
+      S.Data = W;
+      ASSERT_EQ(Music->LoadSound(S, int32_t(W.size()), i, false), S_OK);
+    }
+    SoundOn = true;
+    ResetGame();
+    MouseLatch = ReturnLatch = CoinKeysDown = 0;
+    Mouse = TMouseState();
+    ScaleX = ScaleY = 1.0f;
+    FrameTick = GetTickCount();
+  }
+  void TearDown() override {
+    Music.reset();
+    MusicEngine = SavedMusic;
+    Engine->InputEngine->Release();
+    delete Engine->InputEngine;
+    Engine->InputEngine = nullptr;
+    E.reset();
+    Engine = SavedEngine;
+    platform::Input() = platform::InputState();
+    platform::SetAudioBackend(nullptr);
+    platform::SetClock(nullptr);
+    platform::SetVideoBackend(nullptr);
+    platform::ResetWindowSystem();
+  }
+  // Holds (or releases) a key for the next poll.
+  void Hold(uint8_t Dik, bool Down = true) { platform::Input().Keys[Dik] = Down ? 0x80 : 0; }
+  void HoldButton(int Button, bool Down = true) { platform::Input().Buttons[Button] = Down ? 0x80 : 0; }
+  void ReleaseAll() { platform::Input().ClearHeld(); }
+  // A poll as the frame's first input read (the game keys) does it.
+  void Poll() { Engine->InputEngine->Update(); }
+  // One frame of Ms milliseconds.
+  void Frame(uint32_t Ms) {
+    Clock.Advance(Ms);
+    FrameTick = GetTickCount();
+    Engine->FrameTime = float(Ms) / 1000.0f;
+  }
+  bool Playing(int32_t Slot) { return Music->IsSoundPlaying(Slot); }
+  void StopSounds() { Music->StopSound(0); }
+
+  platform::NullVideo Video;
+  platform::ScriptedClock Clock;
+  platform::NullAudio Audio{22050};
+  std::unique_ptr<TQVEngine> E;
+  std::unique_ptr<TQVMusicEngine> Music;
+  TQVEngine *SavedEngine = nullptr;
+  TQVMusicEngine *SavedMusic = nullptr;
+  TMainGame Game;
+};
+
+} // namespace gametest
