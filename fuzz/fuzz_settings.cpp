@@ -13,8 +13,8 @@
 #include "engine/u_Encrypt.h"
 #include "frontend/u_Menu.h"
 #include "platform/win/files.h"
-#include "shell/u_CheckSystem.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_CheckSystem.h"
+#include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
 

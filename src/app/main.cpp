@@ -11,7 +11,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win/window.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "game/u_Machine.h"
 #include "game/u_MachineDefinition.h"
 #include "platform/win/files.h"
-#include "render/u_MachineAssets.h"
+#include "game/u_MachineAssets.h"
 #include "shell/variables/u_Variables.h"
 
 TMainGame *MainGame = nullptr;

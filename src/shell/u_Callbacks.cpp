@@ -5,7 +5,7 @@
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "platform/win/timer.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
 

@@ -12,10 +12,10 @@
 #include "platform/win/files.h"
 #include "platform/win/window.h"
 #include "shell/u_Callbacks.h"
-#include "shell/u_CheckSystem.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_CheckSystem.h"
+#include "shell/core/u_Halt.h"
 #include "shell/variables/u_Variables.h"
-#include "render/u_MachineAssets.h"
+#include "game/u_MachineAssets.h"
 #include "sound/u_music.h"
 
 std::string CommandLineParameter;

@@ -7,8 +7,8 @@
 #include "platform/win/registry.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
-#include "shell/u_CheckSystem.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_CheckSystem.h"
+#include "shell/core/u_Halt.h"
 #include "shell/variables/u_Variables.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "platform/null/null_video.h"
 #include "platform/win/timer.h"
 #include "shell/u_Callbacks.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "shell/u_Halt.h"
+#include "shell/core/u_Halt.h"
 #include <cstdio>
 #include <cstdlib>
 

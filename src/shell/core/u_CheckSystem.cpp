@@ -1,4 +1,4 @@
-#include "shell/u_CheckSystem.h"
+#include "shell/core/u_CheckSystem.h"
 #include <cstdio>
 #include <memory>
 #include "engine/qv_engine.h"
@@ -13,7 +13,7 @@
 #include "platform/win/files.h"
 #include "platform/win/registry.h"
 #include "platform/win/window.h"
-#include "shell/u_Halt.h"
+#include "shell/core/u_Halt.h"
 #include "shell/variables/u_Variables.h"
 
 TCheckSystem *CheckSystem = nullptr;

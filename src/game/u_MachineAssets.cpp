@@ -1,3 +1,3 @@
-#include "render/u_MachineAssets.h"
+#include "game/u_MachineAssets.h"
 
 TQVModel *MachineModels[MachineModelSlots] = {};
