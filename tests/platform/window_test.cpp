@@ -192,3 +192,20 @@ TEST(Clock, TicksStartFarFromZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageBox, LineBreaksReachTheBoxAsLineFeeds) {
+  platform::NullVideo Video;
+  platform::SetVideoBackend(&Video);
+  testing::internal::CaptureStderr();
+  MessageBoxA(nullptr, "Error initiating Direct3D.\rPlease check\r\nProgram terminates...", "Error",
+              MB_OK | MB_ICONERROR);
+  std::string Err = testing::internal::GetCapturedStderr();
+  platform::SetVideoBackend(nullptr);
+  ASSERT_EQ(Video.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Video.MessageBoxes[0], "Error: Error initiating Direct3D.\nPlease check\nProgram terminates...");
+  EXPECT_EQ(Err, "Error: Error initiating Direct3D.\nPlease check\nProgram terminates...\n");
+}
+
+} // namespace

@@ -477,9 +477,12 @@ BOOL KillTimer(HWND Wnd, uintptr_t Id) {
 
 int MessageBoxA(HWND, const char *Text, const char *Caption, UINT Type) {
   std::string T = Text ? Text : "", C = Caption ? Caption : "";
+  // Line breaks as CR LF, or a lone CR, become LF.
   std::string Flat;
-  for (char Ch : T)
-    if (Ch != '\r') Flat += Ch;
+  for (size_t i = 0; i < T.size(); ++i) {
+    if (T[i] != '\r') Flat += T[i];
+    else if (i + 1 >= T.size() || T[i + 1] != '\n') Flat += '\n';
+  }
   std::fprintf(stderr, "%s%s%s\n", C.c_str(), C.empty() ? "" : ": ", Flat.c_str());
   std::fflush(stderr);
   if (platform::Video()) platform::Video()->ShowMessageBox(C, Flat, (Type & 0xF0) == MB_ICONERROR);
