@@ -173,8 +173,8 @@ TEST_F(CheckTest, EnumerationFailuresHalt) {
     const char *Box;
   } Cases[] = {
       {"no modes", [](platform::NullVideo &V) { V.Adapters[0].Modes.clear(); },
-       "Can`t init HAL-modes.Program terminates!"},
-      {"no adapter", [](platform::NullVideo &V) { V.Adapters.clear(); }, "Can`t init HAL-modes.Program terminates!"},
+       "Can`t init HAL-modes.\nProgram terminates!"},
+      {"no adapter", [](platform::NullVideo &V) { V.Adapters.clear(); }, "Can`t init HAL-modes.\nProgram terminates!"},
       {"no mode in range",
        [](platform::NullVideo &V) {
          for (D3DDISPLAYMODE &M : V.Adapters[0].Modes) M.Width = M.Height * 2;
