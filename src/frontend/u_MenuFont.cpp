@@ -69,10 +69,12 @@ TEncrypt &Scrambler(TEncrypt &Local) { return Encryptor ? *Encryptor : Local; }
 
 // Rnd of a value that is summed up as a whole number: to nearest, a half to
 // the even neighbour, held within the 64-bit range.
+constexpr int64_t WideLimit = int64_t(1) << 48;
 int64_t RoundWide(double V) {
   double R = std::nearbyint(V);
-  if (!(R > -9.2e18)) return R != R ? 0 : INT64_MIN / 2;
-  if (R > 9.2e18) return INT64_MAX / 2;
+  if (R != R) return 0;
+  if (R > double(WideLimit)) return WideLimit;
+  if (R < -double(WideLimit)) return -WideLimit;
   return int64_t(R);
 }
 
@@ -273,6 +275,9 @@ int32_t TMenu::TextWidth(const std::string &Text, uint8_t Variant) {
     const uint8_t G = GlyphIndex(Text[i]);
     if (G == GlyphNone) continue;
     Sum += RoundWide((double(F.GlyphX[G + 1]) - double(F.GlyphX[G]) + double(F.Spacing)) * double(TextScaleX));
+    // Far beyond 32 bits the sum only needs to stay there.
+    if (Sum > WideLimit) Sum = WideLimit;
+    if (Sum < -WideLimit) Sum = -WideLimit;
   }
   if (F.Spacing < Sum) Sum -= RoundWide(double(F.Spacing) * double(TextScaleX));
   if (Sum > INT32_MAX) return INT32_MAX;
