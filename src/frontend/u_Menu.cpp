@@ -15,8 +15,6 @@
 
 TMenu *Menu = nullptr;
 uint8_t LoadingStep = 0;
-uint16_t FontSizePercent = 100;
-TTextShadow TextShadows[4] = {{}, {false, 2, 2, 2}, {false, 3, 3, 4}, {false, 4, 4, 6}};
 
 namespace {
 const char *const SettingsFileName = "FIRSTINT.CFG";

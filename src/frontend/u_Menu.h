@@ -58,14 +58,3 @@ extern TMenu *Menu;
 // The stepped loading's step counter (0 before the first frame, 101 after
 // the loading); the settings are saved only when it is above 99.
 extern uint8_t LoadingStep;
-// The size of the text in percent (100 = one sheet pixel per design pixel).
-extern uint16_t FontSizePercent;
-// One shadow layer drawn under every glyph of the menu texts.
-struct TTextShadow {
-  bool Enabled = false;
-  int16_t DX = 0;
-  int16_t DY = 0;
-  uint16_t AlphaDivisor = 1;
-};
-// The three layers (entries 1..3; entry 0 is unused).
-extern TTextShadow TextShadows[4];
