@@ -41,6 +41,10 @@ public:
   // and with Apply the credit paid out.
   void CheckPayoutDisc(bool Apply);
 
+  // The lever machine's game flow (u_LeverMachine): one step of the state
+  // machine on Machine.Phase per frame.
+  void RunLeverMachine();
+
   // Built with the machine asset loading.
   void LoadMachineGraphics(bool LoadTextures, bool LoadMeshes);
   void LoadMachineSounds();
@@ -50,6 +54,9 @@ public:
   void ScatterTrayCoins(bool Full);
   // Built with the game-screen help and statistics lines.
   void UpdateStatistics();
+  // The lever machine's help lines return (built with the game-screen help
+  // and statistics lines).
+  void ShowLeverHelpLines();
 
   // Frame drivers of the game states (built with the play, likelihood and
   // simulation frame drivers).
@@ -96,6 +103,11 @@ extern TMainGame *MainGame;
 std::string LikelihoodProfitText(uint8_t Profit);
 // Puts Text into menu line Line (built with the menu line engine).
 void SetMenuLineText(uint8_t Line, const std::string &Text);
+// The text of menu line Line (built with the menu line engine).
+std::string MenuLineText(uint8_t Line);
+// Lays the menu lines out with a placement and a behaviour string (built
+// with the menu line engine: TMenu.PlaceLines, TMenu.SetLineBehavior).
+void LayOutMenuLines(const std::string &Placement, const std::string &Behavior);
 // The colour of menu line Line, and its change (built with the menu line
 // engine: MenuLines[Line].Color).
 uint32_t MenuLineColor(uint8_t Line);
