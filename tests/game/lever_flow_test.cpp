@@ -610,3 +610,98 @@ TEST_F(LeverLadderTest, AWinOnNoStepOrAtTheTopIsPaidWithoutGamble) {
 }
 
 } // namespace
+
+namespace {
+
+// Many games on the generated lever machines, SPACE held throughout; the
+// renderer's share (the credit display counting, the reels' bounce ending)
+// is done by the test. The money adds up after every game.
+class GeneratedLeverGames : public gametest::PlayFixture {
+protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    Old = platform::CurrentDir();
+    std::string Datas = platform::ExecutableDir() + "../DATAS";
+    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
+    Saved = Encryptor;
+    Encryptor = &Enc;
+    ScrambleBaseSeed = ProgramScrambleSeed;
+    List = platform::FindFiles("Machines\\*.txt");
+    MachineList = &List;
+  }
+  void TearDown() override {
+    platform::SetCurrentDir(Old);
+    Encryptor = Saved;
+    MachineList = nullptr;
+    PlayFixture::TearDown();
+  }
+  void Load(const std::string &Entry) {
+    MachineIndex = 255;
+    for (size_t i = 0; i < List.size(); ++i)
+      if (List[i] == Entry) MachineIndex = uint8_t(i);
+    ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
+    std::string Name;
+    LoadMachineDefinition(Name);
+    Game.NewSession();
+    Machine.Bet = BetOfStep(Machine.BetStep, Machine.HasCreditDisplay);
+    RandSeed = 12345;
+  }
+  void Step(int Frame) {
+    TMachine &M = Machine;
+    PlayFixture::Frame(30);
+    ReleaseAll();
+    Hold(DikSpace);
+    for (int i = 8; i <= 18; ++i) M.Hover[i] = 0;
+    if (M.Phase == 45 && Frame % 2 == 0) {
+      M.Hover[8] = 1;
+      M.Hover[9 + (Frame / 2) % M.ReelCount] = 1;
+      HoldButton(0);
+    }
+    Poll();
+    Game.RunLeverMachine();
+    if (M.Phase == 100 && M.Credit < M.DisplayedCredit) PaidOut += M.DisplayedCredit - M.Credit;
+    M.DisplayedCredit = M.Credit;
+    for (auto &R : ReelMotion) R.SwingsLeft = 0;
+    MouseLatch = platform::Input().Buttons[0] != 0;
+  }
+  // Plays Games games (SPACE held: each game starts from the end of the
+  // last one); before each start the money of the games before adds up.
+  void Play(int Games) {
+    TMachine &M = Machine;
+    int Started = 0, Frame = 0;
+    uint8_t Prev = M.Phase;
+    while (Started <= Games && Frame < 400000) {
+      Step(Frame++);
+      if (M.Phase == 6 && Prev != 6) {
+        ++Started;
+        EXPECT_EQ(M.Balance, M.Won - M.Lost);
+        if (M.HasCreditDisplay) {
+          EXPECT_EQ(M.Credit, StartCredit + M.Won - M.Lost - PaidOut);
+        }
+      }
+      Prev = M.Phase;
+    }
+    EXPECT_EQ(Started, Games + 1) << int(M.Phase);
+    EXPECT_EQ(M.Lost, Games * M.Bet);
+  }
+  std::string Old;
+  TEncrypt Enc;
+  TEncrypt *Saved = nullptr;
+  TStringList List;
+  int32_t StartCredit = 0, PaidOut = 0;
+};
+
+TEST_F(GeneratedLeverGames, CreditDisplayMachine) {
+  Load("FUNKELFUCHS.txt");
+  Machine.Credit = Machine.DisplayedCredit = StartCredit = 5000;
+  Play(40);
+  EXPECT_GT(Machine.Won, 0);
+}
+
+TEST_F(GeneratedLeverGames, CoinTrayMachine) {
+  Load("MESSINGKRONE.txt");
+  Play(40);
+  EXPECT_GT(Machine.Won, 0);
+}
+
+} // namespace
