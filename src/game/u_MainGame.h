@@ -41,6 +41,13 @@ public:
   // and with Apply the credit paid out.
   void CheckPayoutDisc(bool Apply);
 
+  // Disc machine game flow (u_DiscMachine). One step of the flow on
+  // Machine.Phase; the frame drivers call it once per frame.
+  void RunDiscMachine();
+  // The running light's lamp RunLightLit: Weighted draws the final lamp by
+  // the cumulative weights, otherwise the light moves to another lamp.
+  void PickRunLight(bool Weighted);
+
   // Built with the machine asset loading.
   void LoadMachineGraphics(bool LoadTextures, bool LoadMeshes);
   void LoadMachineSounds();
