@@ -607,3 +607,64 @@ TEST_F(DiscFlow, Simulation) {
   for (int Slot : {8, 9, 12, 17}) EXPECT_FALSE(Playing(Slot)) << Slot;
   EXPECT_TRUE(Playing(14));
 }
+
+TEST_F(DiscFlow, IdleTakesCoinsAndPaysOutACreditBelowTheStake) {
+  StartSession();
+  // F2 is a coin of 0.50, unless a coin key was held at the previous poll.
+  CoinKeysDown = 1;
+  Hold(60);
+  Step();
+  EXPECT_EQ(Machine.Credit, 0);
+  CoinKeysDown = 0;
+  Step();
+  ReleaseAll();
+  EXPECT_EQ(Machine.Credit, 50);
+  ASSERT_TRUE(PlayGame());
+  ASSERT_TRUE(PlayGame());
+  EXPECT_EQ(Machine.Credit, 10);
+  // A rest below the stake is paid out on request (F12; the frame's game
+  // keys poll the input before the flow runs).
+  Hold(88);
+  Poll();
+  Step();
+  ReleaseAll();
+  EXPECT_EQ(Machine.Credit, 0);
+  EXPECT_EQ(Machine.Phase, 10);
+}
+
+TEST_F(DiscFlow, TheMouseStopsOnlyAReelWhoseStopKeyIsUsable) {
+  SetCredit(100);
+  StartSession();
+  ASSERT_TRUE(RunTo(55));
+  Mouse.LeftClick = true;
+  Machine.Hover[2] = 1; // reel 3 is not stoppable yet
+  Step();
+  EXPECT_EQ(Machine.Phase, 55);
+  Machine.Hover[2] = 0;
+  Machine.Hover[0] = 1;
+  Step();
+  EXPECT_EQ(Machine.Phase, 60);
+  EXPECT_EQ(Machine.ReelSpinning[0], 0);
+  Mouse.LeftClick = false;
+}
+
+TEST_F(DiscFlow, TheRunningLightStopsByItselfAfterItsSteps) {
+  TMachine &M = Machine;
+  M.RunLightCount = 2;
+  M.RunLightWeight[0] = 1;
+  M.RunLightWeight[1] = 2;
+  M.RunLightMaxSteps = 10;
+  M.RunLightStepMs = 50;
+  M.SpecialGames = M.DisplayedSpecialGames = 4;
+  M.Phase = 101;
+  M.DueTime[4] = FrameTick - 1;
+  Step(10);
+  ASSERT_EQ(M.Phase, 102);
+  // One special game is used up by the light.
+  EXPECT_EQ(M.SpecialGames, 3);
+  uint32_t Start = FrameTick;
+  while (M.Phase == 102) Step(10);
+  EXPECT_GT(FrameTick - Start, 500u);
+  EXPECT_LE(FrameTick - Start, 510u);
+  EXPECT_LT(M.RunLightLit, 2);
+}
