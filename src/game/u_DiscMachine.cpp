@@ -62,7 +62,9 @@ uint16_t Games(int64_t G) { return uint16_t(std::clamp<int64_t>(G, 0, 65535)); }
 
 // A random count Min + Random(Max - Min); a maximum below the minimum gives
 // the minimum.
-int64_t Between(int64_t Min, int64_t Max) { return Min + int64_t(Random(uint32_t(std::max<int64_t>(Max - Min, 0)))); }
+int64_t Between(int64_t Min, int64_t Max) {
+  return Min + int64_t(Random(uint32_t(std::max<int64_t>(Max - Min, 0))));
+}
 
 void DrawBounce(int k) {
   TReelMotion &R = ReelMotion[k];
@@ -564,10 +566,11 @@ void TMainGame::RunDiscMachine() {
     if (M.SpecialGames == M.DisplayedSpecialGames) {
       if (M.PendingSpecialGames > 0) {
         if (!S) {
-          M.SpecialGames = std::min<uint16_t>(Games(int64_t(M.SpecialGames) + M.PendingSpecialGames), M.SpecialGamesMax);
+          M.SpecialGames =
+              std::min<uint16_t>(Games(int64_t(M.SpecialGames) + M.PendingSpecialGames), M.SpecialGamesMax);
         } else {
-          M.DisplayedSpecialGames =
-              std::min<uint16_t>(Games(int64_t(M.DisplayedSpecialGames) + M.PendingSpecialGames), M.SpecialGamesMax);
+          M.DisplayedSpecialGames = std::min<uint16_t>(
+              Games(int64_t(M.DisplayedSpecialGames) + M.PendingSpecialGames), M.SpecialGamesMax);
           M.SpecialGames = M.DisplayedSpecialGames;
         }
       }

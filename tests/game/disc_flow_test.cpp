@@ -111,7 +111,8 @@ TEST_F(DiscFlow, CreditStartsAGameAndTheReelsStopInTheOrderOneThreeMiddle) {
         Order.push_back(k);
         // The position is the draw Random(24) of this step.
         EXPECT_EQ(Machine.ReelPosition[k], Expected);
-        EXPECT_FLOAT_EQ(Machine.ReelAngle[k], float(Machine.ReelPosition[k] * 15.0 * 3.14159265358979323846 / 180.0));
+        EXPECT_FLOAT_EQ(Machine.ReelAngle[k],
+                        float(Machine.ReelPosition[k] * 15.0 * 3.14159265358979323846 / 180.0));
       }
   }
   EXPECT_EQ(Order, (std::vector<int>{0, 2, 1}));
