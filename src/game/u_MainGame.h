@@ -44,6 +44,12 @@ public:
   // The lever machine's game flow (u_LeverMachine): one step of the state
   // machine on Machine.Phase per frame.
   void RunLeverMachine();
+  // Disc machine game flow (u_DiscMachine). One step of the flow on
+  // Machine.Phase; the frame drivers call it once per frame.
+  void RunDiscMachine();
+  // The running light's lamp RunLightLit: Weighted draws the final lamp by
+  // the cumulative weights, otherwise the light moves to another lamp.
+  void PickRunLight(bool Weighted);
 
   // Built with the machine asset loading.
   void LoadMachineGraphics(bool LoadTextures, bool LoadMeshes);
