@@ -60,23 +60,7 @@ bool Settled() {
 
 uint16_t Games(int64_t G) { return uint16_t(std::clamp<int64_t>(G, 0, 65535)); }
 
-// A random count Min + Random(Max - Min); a maximum below the minimum gives
-// the minimum.
-int64_t Between(int64_t Min, int64_t Max) {
-  return Min + int64_t(Random(uint32_t(std::max<int64_t>(Max - Min, 0))));
-}
 
-void DrawBounce(int k) {
-  TReelMotion &R = ReelMotion[k];
-  R.SwingsLeft = uint8_t(std::clamp<int64_t>(Between(R.SwingsMin, R.SwingsMax), 0, 255));
-  R.SwingAmplitude = float(Between(R.AmplitudeMin, R.AmplitudeMax));
-  if (R.SwingAmplitude == 0) R.SwingsLeft = 0;
-  R.SwingSpeed = float(Between(R.SpeedMin, R.SpeedMax));
-  R.SwingDamping = float(double(Between(R.DampingMin, R.DampingMax)) / 100.0);
-  if (R.SwingDirectionSetting == 0) R.SwingDirection = Random(50) < 25 ? -1 : 1;
-  R.SwingPhase = float(R.StartPhase) * 90.0f;
-  R.SwingSine = R.StartPhase < 0 ? -1.0f : 1.0f;
-}
 
 // The scripted stop position of reel k from the current script line, or
 // -1 when the script has none for it. Script lines are read up to index
@@ -200,7 +184,7 @@ void TMainGame::RunDiscMachine() {
     }
     M.ReelsStopped = 0;
     M.SpinAngle = 0;
-    for (int k = 0; k < 3; ++k) DrawBounce(k);
+    for (int k = 0; k < 3; ++k) DrawReelBounce(ReelMotion[k]);
     if (M.ReelStartStagger != 0 && !S) {
       if (M.ReelStartOrder == 2)
         M.ReelSpinning[2] = 1;
@@ -275,7 +259,7 @@ void TMainGame::RunDiscMachine() {
     PayCheck(true);
     if (StartKeyPressed()) {
       M.ReelSpinning[0] = 1;
-      DrawBounce(0);
+      DrawReelBounce(ReelMotion[0]);
       M.Phase = 60;
       DueInNotSim(500);
       M.ReelStoppable[0] = 0;

@@ -142,21 +142,6 @@ int32_t LadderTone(int Pos) {
   return std::max(Machine.RiskTone[i], 0);
 }
 
-// The bounce of a stopping reel, drawn from its record.
-void DrawBounce(TReelMotion &R) {
-  int32_t Swings = int32_t(R.SwingsMin) + RandomRange(int64_t(R.SwingsMax) - R.SwingsMin);
-  R.SwingsLeft = uint8_t(std::min(std::max(Swings, 0), 255));
-  R.SwingAmplitude = float(int64_t(R.AmplitudeMin) + RandomRange(int64_t(R.AmplitudeMax) - R.AmplitudeMin));
-  if (R.SwingAmplitude == 0) R.SwingsLeft = 0;
-  R.SwingSpeed = float(int64_t(R.SpeedMin) + RandomRange(int64_t(R.SpeedMax) - R.SpeedMin));
-  R.SwingDamping =
-      float(double(int64_t(R.DampingMin) + RandomRange(int64_t(R.DampingMax) - R.DampingMin)) / 100.0);
-  // The swing divides its amplitude by the damping at every half-swing.
-  if (!(R.SwingDamping > 0)) R.SwingsLeft = 0;
-  if (R.SwingDirectionSetting == 0) R.SwingDirection = RandomRange(50) < 25 ? -1 : 1;
-  R.SwingPhase = float(R.StartPhase * 90);
-  R.SwingSine = R.StartPhase < 0 ? -1.0f : 1.0f;
-}
 
 bool HighestBetStep() {
   const TMachine &M = Machine;
@@ -268,7 +253,7 @@ void StartReels() {
       if (M.HoldsAllowed && ReelHeld(k) && !M.ReelSpinning[k])
         ReelMotion[k].SwingsLeft = 0;
       else
-        DrawBounce(ReelMotion[k]);
+        DrawReelBounce(ReelMotion[k]);
     }
   }
 }

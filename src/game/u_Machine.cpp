@@ -1,4 +1,6 @@
 #include "game/u_Machine.h"
+#include <algorithm>
+#include "engine/u_random.h"
 
 TMachine Machine;
 TReelMotion ReelMotion[5];
@@ -23,3 +25,24 @@ uint8_t NewCompetitionHiscore = 0;
 int32_t Hiscore = 0;
 uint8_t NewHiscore = 0;
 uint8_t MouseLatch = 0, ReturnLatch = 0, CoinKeysDown = 0;
+
+namespace {
+// Min + Random(Max - Min), drawing once even when the range is empty.
+int64_t DrawBetween(int64_t Min, int64_t Max) {
+  int64_t Range = Max - Min;
+  if (Range <= 0 || Range > int64_t(UINT32_MAX)) Range = 0;
+  return Min + int64_t(Random(uint32_t(Range)));
+}
+} // namespace
+
+void DrawReelBounce(TReelMotion &R) {
+  R.SwingsLeft = uint8_t(std::min<int64_t>(std::max<int64_t>(DrawBetween(R.SwingsMin, R.SwingsMax), 0), 255));
+  R.SwingAmplitude = float(DrawBetween(R.AmplitudeMin, R.AmplitudeMax));
+  if (R.SwingAmplitude == 0) R.SwingsLeft = 0;
+  R.SwingSpeed = float(DrawBetween(R.SpeedMin, R.SpeedMax));
+  R.SwingDamping = float(double(DrawBetween(R.DampingMin, R.DampingMax)) / 100.0);
+  if (!(R.SwingDamping > 0)) R.SwingsLeft = 0;
+  if (R.SwingDirectionSetting == 0) R.SwingDirection = Random(50) < 25 ? -1 : 1;
+  R.SwingPhase = float(R.StartPhase) * 90.0f;
+  R.SwingSine = R.StartPhase < 0 ? -1.0f : 1.0f;
+}

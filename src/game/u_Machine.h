@@ -221,6 +221,13 @@ struct TLikelihood {
 };
 
 extern TMachine Machine;
+
+// The bounce of a stopping reel, drawn from its record: swings, amplitude,
+// speed and damping between their limits (a maximum below its minimum gives
+// the minimum), the direction when the record leaves it to chance, and the
+// start phase. Without amplitude or with a damping of 0 or less (the swing
+// divides by it) there is no swing.
+void DrawReelBounce(TReelMotion &R);
 extern TReelMotion ReelMotion[5];
 extern TNudgeSetup NudgeSetup;
 extern TMachineLight MachineLight;
