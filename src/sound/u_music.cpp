@@ -11,6 +11,68 @@ TQVMusicEngine *MusicEngine = nullptr;
 
 namespace {
 
+// The decoder trusts the page structure of a stream: pages of a second
+// stream spliced into the first can make it fail badly. So every page
+// whose checksum holds must belong to the stream that the first such page
+// begins (its serial number, numbered upwards, no second beginning). Pages
+// with a wrong checksum and a cut-off end are left to the decoder, which
+// skips them.
+uint32_t OggPageCrc(const uint8_t *P, size_t N) {
+  static uint32_t Table[256];
+  static bool Ready = false;
+  if (!Ready) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t R = i << 24;
+      for (int k = 0; k < 8; ++k) R = (R & 0x80000000u) ? (R << 1) ^ 0x04C11DB7u : R << 1;
+      Table[i] = R;
+    }
+    Ready = true;
+  }
+  uint32_t C = 0;
+  for (size_t i = 0; i < N; ++i) {
+    uint8_t B = (i >= 22 && i < 26) ? 0 : P[i]; // the checksum field counts as zero
+    C = (C << 8) ^ Table[((C >> 24) & 0xFF) ^ B];
+  }
+  return C;
+}
+
+bool OggPagesBelongToOneStream(const std::vector<uint8_t> &D) {
+  size_t Pos = 0;
+  uint32_t Serial = 0, Sequence = 0;
+  bool First = true;
+  while (D.size() - Pos >= 27) {
+    const uint8_t *H = D.data() + Pos;
+    if (std::memcmp(H, "OggS", 4) != 0) {
+      ++Pos;
+      continue;
+    }
+    size_t Segments = H[26];
+    size_t Body = 0;
+    if (D.size() - Pos >= 27 + Segments)
+      for (size_t i = 0; i < Segments; ++i) Body += H[27 + i];
+    size_t PageSize = 27 + Segments + Body;
+    uint32_t Crc = uint32_t(H[22]) | uint32_t(H[23]) << 8 | uint32_t(H[24]) << 16 | uint32_t(H[25]) << 24;
+    if (D.size() - Pos < PageSize || H[4] != 0 || OggPageCrc(H, PageSize) != Crc) {
+      ++Pos;
+      continue;
+    }
+    uint32_t Ser = uint32_t(H[14]) | uint32_t(H[15]) << 8 | uint32_t(H[16]) << 16 | uint32_t(H[17]) << 24;
+    uint32_t Seq = uint32_t(H[18]) | uint32_t(H[19]) << 8 | uint32_t(H[20]) << 16 | uint32_t(H[21]) << 24;
+    bool Begins = (H[5] & 0x02) != 0;
+    if (First) {
+      if (!Begins) return false;
+      Serial = Ser;
+      First = false;
+    } else if (Begins || Ser != Serial || Seq <= Sequence) {
+      return false;
+    }
+    Sequence = Seq;
+    Pos += PageSize;
+  }
+  return true;
+}
+
+
 constexpr size_t MaxSoundFileSize = size_t(64) << 20;
 constexpr int32_t MaxDecodeErrors = 16;
 
@@ -558,6 +620,11 @@ HRESULT TQVMusicEngine::BuildOgg(std::unique_ptr<TOggSegment> &Slot, const TMemo
   auto T = std::make_unique<TOggSegment>();
   T->Stream = new TMemoryStream();
   T->Stream->Data = Source.Data;
+  if (!OggPagesBelongToOneStream(T->Stream->Data)) {
+    delete T->Stream;
+    T->Stream = nullptr;
+    return E_FAIL;
+  }
   if (ov_open_callbacks(T->Stream, &T->VorbisFile, nullptr, 0, OggCallbacks) != 0) {
     // The decoder does not close a source it could not open.
     delete T->Stream;

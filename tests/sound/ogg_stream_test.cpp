@@ -292,6 +292,23 @@ TEST_F(OggStream, DamagedDataFailsCleanly) {
   }
 }
 
+TEST_F(OggStream, PagesOfAnotherStreamSplicedInAreRefused) {
+  // Pages of a second stream in the middle of the first could make the
+  // decoder fail badly.
+  const std::vector<uint8_t> A = MakeOgg(4 * ChunkFrames);
+  std::vector<uint8_t> B = MakeOgg(4 * ChunkFrames, 44100, 2, 8);
+  ASSERT_EQ(LoadTrack(A, 0), S_OK);
+  std::vector<uint8_t> Spliced(A.begin(), A.begin() + ptrdiff_t(A.size() / 2));
+  // The second stream without its first pages: still checksummed pages.
+  Spliced.insert(Spliced.end(), B.begin() + ptrdiff_t(B.size() / 3), B.end());
+  EXPECT_TRUE(Failed(LoadTrack(Spliced, 1)));
+  // A whole second stream after the first (a chained file) is refused too.
+  std::vector<uint8_t> Chained = A;
+  Chained.insert(Chained.end(), B.begin(), B.end());
+  EXPECT_TRUE(Failed(LoadTrack(Chained, 1)));
+  EXPECT_EQ(Engine->OggCount, 1);
+}
+
 TEST_F(OggStream, LoadsAScrambledFileAndOtherFormats) {
   testsupport::TempDir Dir;
   const int32_t Base = 0x2A3E5F71;

@@ -39,11 +39,11 @@ std::vector<uint8_t> MakeWave(const std::vector<int16_t> &Samples, uint16_t Chan
   return B;
 }
 
-std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate, int Channels) {
+std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate, int Channels, int Serial) {
   std::vector<std::vector<float>> Planes(static_cast<size_t>(Channels), std::vector<float>(Frames));
   for (size_t I = 0; I < Frames; ++I)
     for (auto &P : Planes) P[I] = float(0.5 * std::sin(2 * 3.14159265358979 * 440.0 * double(I) / Rate));
-  return datagen::EncodeOggVorbis(Planes, Rate, 7);
+  return datagen::EncodeOggVorbis(Planes, Rate, Serial);
 }
 
 TMemoryStream StreamOf(const std::vector<uint8_t> &Bytes) {

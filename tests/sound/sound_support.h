@@ -17,7 +17,7 @@ namespace soundtest {
 std::vector<uint8_t> MakeWave(const std::vector<int16_t> &Samples, uint16_t Channels, uint32_t Rate,
                               uint16_t Bits = 16);
 // Ogg Vorbis bytes of Frames stereo frames of a 440 Hz tone at Rate.
-std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate = 44100, int Channels = 2);
+std::vector<uint8_t> MakeOgg(size_t Frames, uint32_t Rate = 44100, int Channels = 2, int Serial = 7);
 TMemoryStream StreamOf(const std::vector<uint8_t> &Bytes);
 // The frames of the left channel of interleaved stereo output.
 std::vector<int16_t> Left(const std::vector<int16_t> &Stereo, size_t From = 0, size_t Count = SIZE_MAX);
