@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for the
-# given number of seconds (default 10) on its seed corpus.
+# given number of seconds (default 10) on its seed corpus, with a fixed
+# random seed so that a run repeats the same inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
@@ -24,7 +25,7 @@ for t in "${targets[@]}"; do
     done < <(sed -n 's#^// seeds: ##p' "fuzz/$name.cpp")
   fi
   echo "fuzzing $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"build-fuzz/$name.log" 2>&1 ||
+  "$t" -seed=1 -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" >"build-fuzz/$name.log" 2>&1 ||
     { tail -40 "build-fuzz/$name.log"; echo "fuzz target $name failed"; exit 1; }
 done
 echo "fuzzing: ${#targets[@]} targets ran"
