@@ -162,4 +162,25 @@ TEST_F(EffectsTest, LongPausesAndLimitsEndTransitions) {
   EXPECT_EQ(TransitionKind, 0);
 }
 
+// The pictures the generator writes load; an unknown page picture falls
+// back to the generated DEFAULT.K7G.
+TEST_F(EffectsTest, GeneratedPicturesLoad) {
+  const std::string Old = platform::CurrentDir();
+  const std::string Datas = platform::ExecutableDir() + "../DATAS";
+  ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
+  for (const char *Name : {"G-1.K7G", "G-2.K7G", "G-49.K7G", "G-99.K7G", "LANGUAGE.K7G", "DEFAULT.K7G"}) {
+    SCOPED_TRACE(Name);
+    Fx.StartTransition(Name, 0, 0, 0, true);
+    EXPECT_EQ(BackgroundName, Name);
+    EXPECT_NE(BackgroundTexture.Texture, nullptr);
+    EXPECT_GT(BackgroundTexture.Width, 0);
+  }
+  Fx.StartTransition("G-1.K7G", 0, 0, 0, true);
+  ReleaseTexture(NextBackgroundTexture);
+  Fx.StartTransition("G-1000.K7G", 0, 0, 0, true);
+  EXPECT_EQ(BackgroundName, "DEFAULT.K7G");
+  EXPECT_NE(NextBackgroundTexture.Texture, nullptr);
+  platform::SetCurrentDir(Old);
+}
+
 } // namespace
