@@ -146,110 +146,99 @@ bool T3DSLoader::ReadName(char *Dest, T3DSChunk &Chunk) {
 
 // ------------------------------------------------------------------ loops
 
-bool T3DSLoader::ParseMain(T3DSChunk &Parent, int Depth) {
+template <typename THandler> bool T3DSLoader::ForEachChunk(T3DSChunk &Parent, int Depth, THandler Handle) {
   T3DSChunk Saved = Current;
   while (Parent.BytesRead < Parent.Length) {
     T3DSChunk C;
     if (Depth >= MaxChunkDepth || !ReadChunkHeader(C, Parent)) return false; // C would nest too deep
     Current = C;
-    if (C.Length >= 6) {
-      switch (C.ID) {
-      case chunk3ds::Editor:
-        if (C.BytesRead < C.Length) {
-          // The first sub-chunk (the mesh version) is passed whatever its id.
-          if (Depth + 1 >= MaxChunkDepth || !ReadChunkHeader(Temp, C)) return false;
-          SkipChunk(Temp);
-          C.BytesRead += Temp.BytesRead;
-        }
-        if (!ParseMain(C, Depth + 1)) return false;
-        break;
-      case chunk3ds::Object: {
-        int Index = Model->ObjectCount;
-        Model->Objects.emplace_back();
-        Model->ObjectCount = int32_t(Model->Objects.size());
-        KeyIndex.emplace_back();
-        if (!ReadName(Model->Objects[size_t(Index)].Name, C)) return false;
-        ObjectByName.emplace(std::string(Model->Objects[size_t(Index)].Name), Index);
-        if (!ParseMesh(C, Index, Depth + 1)) return false;
-        break;
-      }
-      case chunk3ds::Keyframer:
-        if (!ParseKeyframer(C, Depth + 1)) return false;
-        break;
-      default:
-        SkipChunk(C);
-        break;
-      }
-    }
+    if (C.Length >= 6 && !Handle(C)) return false;
     Parent.BytesRead += C.BytesRead;
   }
   Current = Saved;
   return true;
+}
+
+bool T3DSLoader::ParseMain(T3DSChunk &Parent, int Depth) {
+  return ForEachChunk(Parent, Depth, [&](T3DSChunk &C) {
+    switch (C.ID) {
+    case chunk3ds::Editor:
+      if (C.BytesRead < C.Length) {
+        // The first sub-chunk (the mesh version) is passed whatever its id.
+        if (Depth + 1 >= MaxChunkDepth || !ReadChunkHeader(Temp, C)) return false;
+        SkipChunk(Temp);
+        C.BytesRead += Temp.BytesRead;
+      }
+      if (!ParseMain(C, Depth + 1)) return false;
+      break;
+    case chunk3ds::Object: {
+      int Index = Model->ObjectCount;
+      Model->Objects.emplace_back();
+      Model->ObjectCount = int32_t(Model->Objects.size());
+      KeyIndex.emplace_back();
+      if (!ReadName(Model->Objects[size_t(Index)].Name, C)) return false;
+      ObjectByName.emplace(std::string(Model->Objects[size_t(Index)].Name), Index);
+      if (!ParseMesh(C, Index, Depth + 1)) return false;
+      break;
+    }
+    case chunk3ds::Keyframer:
+      if (!ParseKeyframer(C, Depth + 1)) return false;
+      break;
+    default:
+      SkipChunk(C);
+      break;
+    }
+    return true;
+  });
 }
 
 bool T3DSLoader::ParseMesh(T3DSChunk &Parent, int ObjectIndex, int Depth) {
-  T3DSChunk Saved = Current;
-  while (Parent.BytesRead < Parent.Length) {
-    T3DSChunk C;
-    if (Depth >= MaxChunkDepth || !ReadChunkHeader(C, Parent)) return false; // C would nest too deep
-    Current = C;
-    if (C.Length >= 6) {
-      T3DObject &Obj = Model->Objects[size_t(ObjectIndex)];
-      switch (C.ID) {
-      case chunk3ds::TriMesh:
-        if (!ParseMesh(C, ObjectIndex, Depth + 1)) return false;
-        break;
-      case chunk3ds::VertexList:
-        if (!ReadVertexList(Obj, C)) return false;
-        SkipChunk(C);
-        break;
-      case chunk3ds::FaceList:
-        // What follows the faces inside the chunk (material and smoothing
-        // groups) is read by this loop as further chunks.
-        if (!ReadFaceList(Obj, C)) return false;
-        break;
-      case chunk3ds::MapCoords:
-        if (!ReadMapCoords(Obj, C)) return false;
-        SkipChunk(C);
-        break;
-      default:
-        SkipChunk(C);
-        break;
-      }
+  return ForEachChunk(Parent, Depth, [&](T3DSChunk &C) {
+    T3DObject &Obj = Model->Objects[size_t(ObjectIndex)];
+    switch (C.ID) {
+    case chunk3ds::TriMesh:
+      if (!ParseMesh(C, ObjectIndex, Depth + 1)) return false;
+      break;
+    case chunk3ds::VertexList:
+      if (!ReadVertexList(Obj, C)) return false;
+      SkipChunk(C);
+      break;
+    case chunk3ds::FaceList:
+      // What follows the faces inside the chunk (material and smoothing
+      // groups) is read by this loop as further chunks.
+      if (!ReadFaceList(Obj, C)) return false;
+      break;
+    case chunk3ds::MapCoords:
+      if (!ReadMapCoords(Obj, C)) return false;
+      SkipChunk(C);
+      break;
+    default:
+      SkipChunk(C);
+      break;
     }
-    Parent.BytesRead += C.BytesRead;
-  }
-  Current = Saved;
-  return true;
+    return true;
+  });
 }
 
 bool T3DSLoader::ParseKeyframer(T3DSChunk &Parent, int Depth) {
-  T3DSChunk Saved = Current;
-  while (Parent.BytesRead < Parent.Length) {
-    T3DSChunk C;
-    if (Depth >= MaxChunkDepth || !ReadChunkHeader(C, Parent)) return false; // C would nest too deep
-    Current = C;
-    if (C.Length >= 6) {
-      switch (C.ID) {
-      case chunk3ds::KfSegment: {
-        uint32_t Start, End;
-        if (!ReadU32(C, Start) || !ReadU32(C, End)) return false;
-        Model->StartFrame = float(Start);
-        Model->EndFrame = float(End);
-        break;
-      }
-      case chunk3ds::ObjectNode:
-        if (!ParseNode(C, Depth + 1)) return false;
-        break;
-      default:
-        SkipChunk(C);
-        break;
-      }
+  return ForEachChunk(Parent, Depth, [&](T3DSChunk &C) {
+    switch (C.ID) {
+    case chunk3ds::KfSegment: {
+      uint32_t Start, End;
+      if (!ReadU32(C, Start) || !ReadU32(C, End)) return false;
+      Model->StartFrame = float(Start);
+      Model->EndFrame = float(End);
+      break;
     }
-    Parent.BytesRead += C.BytesRead;
-  }
-  Current = Saved;
-  return true;
+    case chunk3ds::ObjectNode:
+      if (!ParseNode(C, Depth + 1)) return false;
+      break;
+    default:
+      SkipChunk(C);
+      break;
+    }
+    return true;
+  });
 }
 
 bool T3DSLoader::ReadNodeData(T3DSChunk &C, int ObjectIndex) {
@@ -262,45 +251,37 @@ bool T3DSLoader::ReadNodeData(T3DSChunk &C, int ObjectIndex) {
 }
 
 bool T3DSLoader::ParseNode(T3DSChunk &Parent, int Depth) {
-  T3DSChunk Saved = Current;
   int ObjectIndex = -1; // the node's object: none until a header names one
-  while (Parent.BytesRead < Parent.Length) {
-    T3DSChunk C;
-    if (Depth >= MaxChunkDepth || !ReadChunkHeader(C, Parent)) return false; // C would nest too deep
-    Current = C;
-    if (C.Length >= 6) {
-      switch (C.ID) {
-      case chunk3ds::NodeHeader: {
-        char Name[256] = {};
-        if (!ReadName(Name, C)) return false;
-        auto It = ObjectByName.find(std::string(Name));
-        if (It == ObjectByName.end()) {
-          SkipChunk(C);
-          break;
-        }
-        ObjectIndex = It->second;
-        uint16_t Flags1, Flags2, ParentValue;
-        if (!ReadU16(C, Flags1) || !ReadU16(C, Flags2) || !ReadU16(C, ParentValue)) return false;
-        Model->Objects[size_t(ObjectIndex)].ParentIndex = ParentValue == 0xFFFF ? -1 : int32_t(ParentValue);
-        break;
-      }
-      case chunk3ds::Pivot:
-      case chunk3ds::PositionTrack:
-      case chunk3ds::RotationTrack:
-      case chunk3ds::ScaleTrack:
-        // The node's data; passed over while no header named an object.
-        if (ObjectIndex < 0) SkipChunk(C);
-        else if (!ReadNodeData(C, ObjectIndex)) return false;
-        break;
-      default:
+  return ForEachChunk(Parent, Depth, [&](T3DSChunk &C) {
+    switch (C.ID) {
+    case chunk3ds::NodeHeader: {
+      char Name[256] = {};
+      if (!ReadName(Name, C)) return false;
+      auto It = ObjectByName.find(std::string(Name));
+      if (It == ObjectByName.end()) {
         SkipChunk(C);
         break;
       }
+      ObjectIndex = It->second;
+      uint16_t Flags1, Flags2, ParentValue;
+      if (!ReadU16(C, Flags1) || !ReadU16(C, Flags2) || !ReadU16(C, ParentValue)) return false;
+      Model->Objects[size_t(ObjectIndex)].ParentIndex = ParentValue == 0xFFFF ? -1 : int32_t(ParentValue);
+      break;
     }
-    Parent.BytesRead += C.BytesRead;
-  }
-  Current = Saved;
-  return true;
+    case chunk3ds::Pivot:
+    case chunk3ds::PositionTrack:
+    case chunk3ds::RotationTrack:
+    case chunk3ds::ScaleTrack:
+      // The node's data; passed over while no header named an object.
+      if (ObjectIndex < 0) SkipChunk(C);
+      else if (!ReadNodeData(C, ObjectIndex)) return false;
+      break;
+    default:
+      SkipChunk(C);
+      break;
+    }
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------- readers

@@ -105,6 +105,10 @@ private:
   bool ParseMesh(T3DSChunk &Parent, int ObjectIndex, int Depth);
   bool ParseKeyframer(T3DSChunk &Parent, int Depth);
   bool ParseNode(T3DSChunk &Parent, int Depth);
+  // Reads the sub-chunks of Parent one after the other; Handle reads (or
+  // skips) each chunk that is longer than its header and returns false on a
+  // failed read. Nesting deeper than the limit fails.
+  template <typename THandler> bool ForEachChunk(T3DSChunk &Parent, int Depth, THandler Handle);
   // Pivot, position, rotation or scale track of the node's object.
   bool ReadNodeData(T3DSChunk &C, int ObjectIndex);
   bool ReadChunkHeader(T3DSChunk &Chunk, T3DSChunk &Parent);
