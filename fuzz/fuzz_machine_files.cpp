@@ -3,6 +3,7 @@
 // reader sees it (scrambled first where the file is scrambled).
 // links: game platform_null
 // seeds: Machines/*.txt
+#include "fuzz_folder.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,21 +19,10 @@
 namespace {
 TEncrypt Enc;
 TStringList List{"FUZZ.txt"};
-std::string Folder;
-void RemoveFolder() {
-  if (chdir("/") == 0 && !Folder.empty()) {
-    std::string Cmd = "rm -rf '" + Folder + "'";
-    if (std::system(Cmd.c_str()) != 0) {
-    }
-  }
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  char Tmpl[] = "/tmp/zk_fuzz_files_XXXXXX";
-  if (!mkdtemp(Tmpl) || chdir(Tmpl) != 0) std::abort();
-  Folder = Tmpl;
-  std::atexit(RemoveFolder);
+  fuzzsupport::EnterWorkFolder("/tmp/zk_fuzz_files_XXXXXX");
   platform::CreateDirectories("MACHINES");
   Encryptor = &Enc;
   ScrambleBaseSeed = ProgramScrambleSeed;

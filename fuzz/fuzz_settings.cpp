@@ -4,6 +4,7 @@
 // links: shell platform_null
 // seeds: DEFRESO.TXT
 // seeds: FILELIST.TXT
+#include "fuzz_folder.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,21 +24,10 @@ TEncrypt Enc;
 TCheckSystem Checks;
 TMenu TheMenu;
 TStringList Modes{"9906400480", "16064004800", "16080006001", "32080006002"};
-std::string Folder;
-void RemoveFolder() {
-  if (chdir("/") == 0 && !Folder.empty()) {
-    std::string Cmd = "rm -rf '" + Folder + "'";
-    if (std::system(Cmd.c_str()) != 0) {
-    }
-  }
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  char Tmpl[] = "/tmp/zk_fuzz_settings_XXXXXX";
-  if (!mkdtemp(Tmpl) || chdir(Tmpl) != 0) std::abort();
-  Folder = Tmpl;
-  std::atexit(RemoveFolder);
+  fuzzsupport::EnterWorkFolder("/tmp/zk_fuzz_settings_XXXXXX");
   platform::CreateDirectories("SUB");
   platform::WriteFileAtomic("A.TXT", "a", 1);
   platform::WriteFileAtomic("SUB\\B.TXT", "b", 1);
