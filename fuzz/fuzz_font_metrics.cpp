@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include "engine/u_Encrypt.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include "shell/variables/u_Variables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {

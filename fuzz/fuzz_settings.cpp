@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 #include "engine/u_Encrypt.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include "platform/win/files.h"
 #include "shell/core/u_CheckSystem.h"
 #include "shell/core/u_Halt.h"

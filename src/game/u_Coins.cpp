@@ -5,6 +5,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_input.h"
 #include "engine/u_random.h"
+#include "frontend/kit/u_MenuLines.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "shell/variables/u_Variables.h"
@@ -139,8 +140,8 @@ void TMainGame::SelectBet(bool Force) {
   // The bet line of the game screen; both bounds scale with ScaleX.
   float X = float(Mouse.X), Y = float(Mouse.Y);
   M.BetLineHovered = X >= 0 && X < 131 * ScaleX && 479 * ScaleX < Y && Y < 506 * ScaleX;
-  uint32_t Color = MenuLineColor(1);
-  if (Color == 0xBBBBFF || Color == 0xAAAAFF) SetMenuLineColor(1, M.BetLineHovered ? 0xBBBBFF : 0xAAAAFF);
+  int32_t &Color = MenuLines[1].Color;
+  if (Color == 0xBBBBFF || Color == 0xAAAAFF) Color = M.BetLineHovered ? 0xBBBBFF : 0xAAAAFF;
 
   bool ReturnHeld = KeyHeld(KeyReturn);
   bool Left = ButtonHeld(0), Right = ButtonHeld(1);

@@ -8,6 +8,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_input.h"
 #include "engine/u_random.h"
+#include "frontend/kit/u_Menu.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
@@ -197,9 +198,10 @@ void TakeBet(TMainGame &G) {
   M.ReelsStopped = 0;
   if (M.HasCreditDisplay) M.Credit = Wrap32(int64_t(M.DisplayedCredit) - M.Bet);
   PlaySlot(SoundBet);
-  if (!MenuLineText(1).empty()) {
-    for (uint8_t i = 1; i <= 4; ++i) SetMenuLineText(i, "");
-    LayOutMenuLines("1-20,2-20,3-20,4-20,", "011-A0000,021-A0000,031-A0000,041-A0000,");
+  if (!MenuLines[1].Text.empty()) {
+    for (uint8_t i = 1; i <= 4; ++i) MenuLines[i].Text.clear();
+    Menu->PlaceLines("1-20,2-20,3-20,4-20,");
+    Menu->SetLineBehavior("011-A0000,021-A0000,031-A0000,041-A0000,");
   }
   G.ScatterTrayCoins(false);
   M.Phase = 10;
@@ -678,9 +680,3 @@ void TMainGame::RunLeverMachine() {
 // Built with the game-screen help and statistics lines.
 void TMainGame::ShowLeverHelpLines() {}
 
-// Built with the menu line engine: MenuLines[Line].Text.
-std::string MenuLineText(uint8_t) { return std::string(); }
-
-// Built with the menu line engine: TMenu.PlaceLines(Placement) and
-// TMenu.SetLineBehavior(Behavior).
-void LayOutMenuLines(const std::string &, const std::string &) {}

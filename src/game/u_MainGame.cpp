@@ -1,5 +1,8 @@
 #include "game/u_MainGame.h"
 #include "engine/u_camera.h"
+#include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_MenuLines.h"
+#include "sound/u_music.h"
 #include "engine/u_random.h"
 #include "game/u_Machine.h"
 #include "game/u_MachineDefinition.h"
@@ -52,7 +55,9 @@ std::string WallPictureName() {
   return "000WAL.K7G";
 }
 
-void TMainGame::LoadWallPicture() { StartWallTransition(WallPictureName()); }
+void TMainGame::LoadWallPicture() {
+  Effects->StartTransition(WallPictureName(), TransitionSetup.PageKind, TransitionSetup.PageDuration, 0, false);
+}
 
 void TMainGame::ApplySavedCamera() {
   CameraYaw = float(double(SavedCamera[1]) / 1000.0);
@@ -107,12 +112,6 @@ void TMainGame::NewSession() {
     M.ReelAngle[k] = float(double(M.ReelPosition[k]) * double(M.ReelStep[k]) * Pi / 180.0);
 }
 
-// Built with the play and competition frame driver.
-void TMainGame::FramePlay() {}
-// Built with the likelihood calculation.
-void TMainGame::FrameLikelihood() {}
-// Built with the 1000-game simulation.
-void TMainGame::FrameSimulation() {}
 void TMainGame::FreeResources() {}
 
 // Built with the machine asset loading.
@@ -127,11 +126,11 @@ void TMainGame::ScatterTrayCoins(bool) {}
 // Built with the game-screen help and statistics lines.
 void TMainGame::UpdateStatistics() {}
 
-// Built with the menu line engine: MenuLines[Line].Text := Text.
-void SetMenuLineText(uint8_t, const std::string &) {}
-// Built with the menu line engine: MenuLines[Line].Color.
-uint32_t MenuLineColor(uint8_t) { return 0; }
-// Built with the menu line engine: MenuLines[Line].Color := Color.
-void SetMenuLineColor(uint8_t, uint32_t) {}
-// Built with the background pictures and transitions.
-void StartWallTransition(const std::string &) {}
+
+void StopMusicAndSounds(bool StopAllFirst) {
+  if (!MusicEngine) return;
+  MusicEngine->StopOgg(1);
+  if (!StopAllFirst) return;
+  MusicEngine->StopSound(0);
+  for (uint32_t i = 1; i <= LastMachineSound + 8; ++i) MusicEngine->StopSound(i);
+}

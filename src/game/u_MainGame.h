@@ -107,22 +107,9 @@ extern TMainGame *MainGame;
 // The text of the likelihood set-up page's profit line for a win in
 // 10-cent units.
 std::string LikelihoodProfitText(uint8_t Profit);
-// Puts Text into menu line Line (built with the menu line engine).
-void SetMenuLineText(uint8_t Line, const std::string &Text);
-// The text of menu line Line (built with the menu line engine).
-std::string MenuLineText(uint8_t Line);
-// Lays the menu lines out with a placement and a behaviour string (built
-// with the menu line engine: TMenu.PlaceLines, TMenu.SetLineBehavior).
-void LayOutMenuLines(const std::string &Placement, const std::string &Behavior);
-// The colour of menu line Line, and its change (built with the menu line
-// engine: MenuLines[Line].Color).
-uint32_t MenuLineColor(uint8_t Line);
-void SetMenuLineColor(uint8_t Line, uint32_t Color);
-// Starts the page transition to the picture Name of the graphics folder
-// (built with the background pictures and transitions:
-// TEffects.StartTransition with TransitionSetup.PageKind and PageDuration,
-// no sound, not forced).
-void StartWallTransition(const std::string &Name);
+// Stops the music track and, with StopAllFirst, the sound slots 1 to
+// LastMachineSound + 8.
+void StopMusicAndSounds(bool StopAllFirst);
 // The wall picture of the current machine, relative to the graphics
 // folder.
 std::string WallPictureName();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "engine/u_random.h"
+#include "frontend/kit/u_MenuLines.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "shell/variables/u_Variables.h"
@@ -282,7 +283,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
   if (GameState == GameStateLikelihood) {
     if (Likelihood.Running == 0) {
       Likelihood.TargetProfit = uint8_t(Result);
-      SetMenuLineText(6, LikelihoodProfitText(uint8_t(Result)));
+      MenuLines[6].Text = LikelihoodProfitText(uint8_t(Result));
     } else if (Likelihood.Running == 1) {
       Likelihood.TrialProfit = uint8_t(Result);
     }

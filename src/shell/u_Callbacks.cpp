@@ -1,7 +1,7 @@
 #include "shell/u_Callbacks.h"
 #include "engine/qv_engine.h"
 #include "engine/u_camera.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "platform/win/timer.h"

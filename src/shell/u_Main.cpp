@@ -3,9 +3,9 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
-#include "frontend/u_Cursor.h"
-#include "frontend/u_Effects.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
@@ -18,16 +18,7 @@
 #include "game/u_MachineAssets.h"
 #include "sound/u_music.h"
 
-std::string CommandLineParameter;
 std::string ProgramFolder;
-
-void StopMusicAndSounds(bool StopAllFirst) {
-  if (!MusicEngine) return;
-  MusicEngine->StopOgg(1);
-  if (!StopAllFirst) return;
-  MusicEngine->StopSound(0);
-  for (uint32_t i = 1; i <= LastMachineSound + 8; ++i) MusicEngine->StopSound(i);
-}
 
 void HandleDeviceRestored() {
   const TMachineLight &L = MachineLight;

@@ -13,10 +13,6 @@ void RunStartupChecks();
 // the frame that finds a quit pending.
 void ShutdownGame();
 
-// The command line (the first parameter selects the language).
-extern std::string CommandLineParameter;
 // The folder that holds DATAS; empty means the executable's folder (tests
 // point it elsewhere).
 extern std::string ProgramFolder;
-// Stops the music track and the sound slots 1 to LastMachineSound + 8.
-void StopMusicAndSounds(bool StopAllFirst);

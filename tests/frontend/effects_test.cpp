@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "engine/u_surface.h"
-#include "frontend/u_Effects.h"
+#include "frontend/kit/u_Effects.h"
 #include "frontend_fixture.h"
 #include "platform/win/files.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "frontend/u_Effects.h"
+#include "frontend/kit/u_Effects.h"
 #include "shell/variables/u_Variables.h"
 #include "sprite_fixture.h"
 

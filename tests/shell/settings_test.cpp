@@ -3,7 +3,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include "platform/null/null_video.h"
 #include "platform/win/files.h"
 #include "platform/win/registry.h"

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "platform/null/null_video.h"

@@ -29,3 +29,4 @@ uint32_t ExitPictureCount = 0;
 uint32_t ExitPictureDue = 0;
 TStringList *MachineList = nullptr;
 uint32_t LastMachineSound = 0;
+std::string CommandLineParameter;

@@ -86,3 +86,6 @@ extern TStringList *MachineList;
 
 // The number of machine sounds loaded (slots 8 onward).
 extern uint32_t LastMachineSound;
+
+// The command line (the first parameter selects the language).
+extern std::string CommandLineParameter;

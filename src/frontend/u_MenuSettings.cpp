@@ -1,4 +1,4 @@
-#include "frontend/u_Menu.h"
+#include "frontend/kit/u_Menu.h"
 #include <cstdio>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
@@ -9,11 +9,9 @@
 #include "platform/win/window.h"
 #include "shell/core/u_CheckSystem.h"
 #include "shell/core/u_Halt.h"
-#include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
 
-TMenu *Menu = nullptr;
 uint8_t LoadingStep = 0;
 
 namespace {

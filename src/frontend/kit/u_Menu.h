@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "frontend/u_MenuFont.h"
-#include "frontend/u_MenuLines.h"
+#include "frontend/kit/u_MenuFont.h"
+#include "frontend/kit/u_MenuLines.h"
 
 class TMenu {
 public:

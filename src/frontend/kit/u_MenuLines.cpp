@@ -1,9 +1,9 @@
-#include "frontend/u_MenuLines.h"
+#include "frontend/kit/u_MenuLines.h"
 #include <cmath>
 #include <cstdio>
 #include "engine/qv_engine.h"
-#include "frontend/u_Menu.h"
-#include "frontend/u_MenuFont.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/kit/u_MenuFont.h"
 #include "shell/variables/u_Variables.h"
 
 TLine MenuLines[MaxMenuLines + 1];

@@ -1,4 +1,4 @@
-#include "frontend/u_Effects.h"
+#include "frontend/kit/u_Effects.h"
 #include <cmath>
 #include <cstdio>
 #include "engine/qv_engine.h"

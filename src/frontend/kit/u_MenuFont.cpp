@@ -1,11 +1,11 @@
-#include "frontend/u_MenuFont.h"
+#include "frontend/kit/u_MenuFont.h"
 #include <cmath>
 #include <cstdio>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
-#include "frontend/u_Menu.h"
-#include "frontend/u_MenuLines.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/kit/u_MenuLines.h"
 #include "platform/win/files.h"
 #include "shell/variables/u_Variables.h"
 

@@ -1,0 +1,3 @@
+#include "frontend/kit/u_Cursor.h"
+
+TCursor *Cursor = nullptr;

@@ -1,3 +1,0 @@
-#include "frontend/u_Cursor.h"
-
-TCursor *Cursor = nullptr;
