@@ -51,24 +51,43 @@ public:
   // the cumulative weights, otherwise the light moves to another lamp.
   void PickRunLight(bool Weighted);
 
-  // Built with the machine asset loading.
+  // Machine asset loading (u_MachineAssets): textures, meshes, sounds.
   void LoadMachineGraphics(bool LoadTextures, bool LoadMeshes);
   void LoadMachineSounds();
-  // Built with the game keys and orbit camera.
-  void UpdateCamera();
-  // Built with the machine body parts.
+  // Tray coins (game): new places of the tray coins.
   void ScatterTrayCoins(bool Full);
-  // Built with the game-screen help and statistics lines.
-  void UpdateStatistics();
-  // The lever machine's help lines return (built with the game-screen help
-  // and statistics lines).
-  void ShowLeverHelpLines();
 
-  // Frame drivers of the game states (built with the play, likelihood and
-  // simulation frame drivers).
+  // Machine renderer (render/): draw order, lights and texture cells.
+  // (end of the machine renderer)
+
+  // Reels and discs (render/).
+  // (end of reels and discs)
+
+  // Counting displays: drums and digits (render/).
+  // (end of the counting displays)
+
+  // Machine body parts (render/).
+  // (end of the body parts)
+
+  // Keys, lamp panels and hover flags (render/).
+  // (end of keys and lamps)
+
+  // Game keys and orbit camera (game/).
+  void UpdateCamera();
+  // (end of game keys and camera)
+
+  // Game-screen help and statistics lines (game/).
+  void UpdateStatistics();
+  // The lever machine's help lines return.
+  void ShowLeverHelpLines();
+  // (end of help and statistics lines)
+
+  // Frame drivers of the game states (game/play/): play and competition,
+  // likelihood calculation and simulation.
   void FramePlay();
   void FrameLikelihood();
   void FrameSimulation();
+  // (end of the frame drivers)
 
   // Win evaluation (u_WinEvaluation). The win of the stopped combination:
   // 10-cent units on a disc machine, the win-table value or the jackpot
