@@ -58,18 +58,51 @@ public:
   void ScatterTrayCoins(bool Full);
 
   // Machine renderer (render/): draw order, lights and texture cells.
+  void RenderMachine();
+  void SetBetCoinCell();
   // (end of the machine renderer)
 
   // Reels and discs (render/).
+  void RenderLeverReels();
+  void RenderDiscs();
+  void RenderDiscReels();
+  // Advances reel Reel's swing by one frame; its swing angle in degrees.
+  float ReelBounce(uint8_t Reel);
   // (end of reels and discs)
 
   // Counting displays: drums and digits (render/).
+  void RenderCreditDrums();
+  void RenderCounterDrum();
+  void RenderCounterDrumPair();
+  void RenderLeverCreditDisplay();
+  void RenderDiscDigits();
+  void RenderBetDigits();
+  void RenderJackpotDigits();
+  void RenderCoinInsert();
   // (end of the counting displays)
 
   // Machine body parts (render/).
+  void RenderLeverAndBody();
+  void RenderDiscBody();
+  void RenderMoneyTray();
+  void RenderRoom();
+  void RenderWallBackground();
+  void RenderBackWall();
+  void RenderGlass();
+  void RenderRiskInfo();
+  void RenderJackpot();
+  void RenderPlayCoin();
+  void RenderTrayCoins();
   // (end of the body parts)
 
   // Keys, lamp panels and hover flags (render/).
+  void RenderLeverKeys();
+  void RenderNudge();
+  void RenderDiscKeys();
+  void RenderWinPlanPanel();
+  void RenderSeriesLamps();
+  void RenderRunLights();
+  void RenderRiskLadder();
   // (end of keys and lamps)
 
   // Game keys and orbit camera (game/).

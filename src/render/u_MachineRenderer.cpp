@@ -1,0 +1,5 @@
+#include "game/u_MainGame.h"
+
+// Built with the machine renderer.
+void TMainGame::RenderMachine() {}
+void TMainGame::SetBetCoinCell() {}
