@@ -3,3 +3,6 @@
 
 TMenu *Menu = nullptr;
 TMenuPages *MenuText = nullptr;
+
+// Built with the menu frame driver.
+void TMenu::DrawFps() {}

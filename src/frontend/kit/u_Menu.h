@@ -26,12 +26,32 @@ public:
   // and the anti-aliasing choice to the running device; Initial resets the
   // device in its current mode.
   void ApplyDisplayMode(const std::string &Code, bool Initial);
-  // Frame drivers.
+  // Start-up picture and stepped loading (frontend).
   void FrameStartup();
+  // (end of the stepped loading)
+
+  // Menu frame driver, menu keys and exit pictures (frontend; DrawFps is the
+  // toolkit's).
   void FrameMenu();
   void FrameExitPictures();
-  // Music playlist.
+  void DrawFps();
+  // (end of the menu frame driver)
+
+  // Music playlist (frontend) and cursor loading.
   void KeepMusicPlaying();
+  // (end of the playlist)
+
+  // Line animation, hover and clicks (toolkit).
+  void UpdateHover();
+  void HandleClicks();
+  // The colour of line Line (1..25) from its style and level, 0x00RRGGBB.
+  uint32_t LineColor(uint8_t Line);
+  // (end of line animation)
+
+  // Line and hint drawing (toolkit), inside the caller's sprite batch.
+  void DrawLines();
+  void DrawHint();
+  // (end of line drawing)
 
   // Bitmap font (u_MenuFont). LoadFont loads font Index of FONTS.TXT
   // (clamped to FontCount) and sets FontIndex; false when the name is
