@@ -49,6 +49,8 @@ void RunStartupChecks() {
   SoundDevicePresent = CheckSystem->SoundDeviceAvailable();
   CheckSystem->EnumerateDisplayModes(640, 480, 1600, 1200, 16, 32, true);
   if (!CheckSystem->CheckFileList("FILELIST.TXT")) {
+    std::fprintf(stderr, "Data folder \"%s\" is incomplete: %s.\n", Folder.c_str(),
+                 CheckSystem->FileListFault.c_str());
     MessageBoxA(nullptr, "some files are missing!   \r\nProgram terminates...", "Error", MB_OK | MB_ICONERROR);
     Halt(1);
   }
