@@ -44,6 +44,13 @@ void HandleFrame() {
 
 void HandleCloseRequest(bool &CanClose) {
   CanClose = false;
+  if (ShutdownPending == 1) {
+    // The program already chose to end, but no frame came to carry it out
+    // (frames that keep failing): it ends here.
+    ShutdownGame();
+    if (Engine) Engine->RequestQuit();
+    Halt(0);
+  }
   if (GameState >= GameStatePlay) {
     MainGame->MachineStateFile(false);
     GameState = GameStateMenus;

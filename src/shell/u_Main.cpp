@@ -123,7 +123,11 @@ void MainProgram(int argc, char **argv) {
   Engine->OnPointerMove = HandlePointerMove;
   Engine->OnButtonUp = HandleButtonUp;
 
-  if (Failed(Engine->Initialize())) Halt(1);
+  if (HRESULT Hr = Engine->Initialize(); Failed(Hr)) {
+    std::fprintf(stderr, "Cannot start the display: the window or the Direct3D device could not be created "
+                         "(0x%08X).\n", unsigned(Hr));
+    Halt(1);
+  }
 
   CheckSystem->ProbeMultiSampleTypes();
   uint8_t Level = AntiAliasing.Level <= 16 ? AntiAliasing.Level : 16;
