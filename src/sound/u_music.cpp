@@ -46,13 +46,23 @@ uint32_t Le32(const uint8_t *P) {
 }
 
 // True when the pages form a chain; otherwise Why tells what is wrong.
-// CompleteEnd is the end of the last page that ended a link.
-bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t &CompleteEnd) {
-  size_t Pos = 0;
-  CompleteEnd = 0;
+// CompleteEnd is the end of the last page that ended a link. A link after
+// complete ones whose header pages are damaged or cut off cannot be
+// decoded (and the decoder's failure to open such a chain loses memory):
+// CutAt is then where that link begins, and only what lies before it is
+// played; 0 keeps everything.
+bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t &CompleteEnd, size_t &CutAt) {
+  size_t Pos = 0, LinkStart = 0;
+  CompleteEnd = CutAt = 0;
   uint32_t Serial = 0, Sequence = 0;
-  bool InStream = false, Ended = false;
+  bool InStream = false, Ended = false, InHeaders = false;
   std::vector<uint32_t> Serials;
+  // A later link whose headers are not whole ends the file where it begins;
+  // those of the first link are the decoder's to judge.
+  auto BadHeaders = [&] {
+    if (Serials.size() > 1) CutAt = LinkStart;
+    return true;
+  };
   while (D.size() - Pos >= 27) {
     const uint8_t *H = D.data() + Pos;
     if (std::memcmp(H, "OggS", 4) != 0) {
@@ -70,6 +80,7 @@ bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t 
     }
     const uint32_t Ser = Le32(H + 14), Seq = Le32(H + 18);
     const bool Begins = (H[5] & 0x02) != 0, Ends = (H[5] & 0x04) != 0;
+    const bool Sound = Le32(H + 6) != 0 || Le32(H + 10) != 0; // a granule position: past the headers
     if (!InStream || (Begins && Ended)) {
       if (!Begins) {
         Why = "its first page does not begin a stream";
@@ -86,18 +97,29 @@ bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t 
       Serials.push_back(Ser);
       Serial = Ser;
       InStream = true;
+      InHeaders = true;
+      LinkStart = Pos;
+    } else if (Ended && Ser != Serial) {
+      // A link after complete ones whose first page is lost.
+      LinkStart = Pos;
+      Serials.push_back(Ser);
+      return BadHeaders();
     } else if (Begins || Ser != Serial) {
       Why = "pages of another stream lie inside stream " + std::to_string(Serials.size());
       return false;
     } else if (Ended || Seq <= Sequence) {
       Why = "the pages of stream " + std::to_string(Serials.size()) + " are out of order";
       return false;
+    } else if (InHeaders && Seq != Sequence + 1 && Serials.size() > 1) {
+      return BadHeaders();
     }
+    if (Sound) InHeaders = false;
     Ended = Ends;
     Sequence = Seq;
     Pos += PageSize;
     if (Ends) CompleteEnd = Pos;
   }
+  if (InStream && InHeaders && !Ended) return BadHeaders();
   return true;
 }
 
@@ -730,12 +752,16 @@ HRESULT TQVMusicEngine::BuildOgg(std::unique_ptr<TOggSegment> &Slot, const TMemo
   T->Stream = new TMemoryStream();
   T->Stream->Data = Source.Data;
   std::string Why;
-  size_t CompleteEnd = 0;
-  if (!OggPagesFormAChain(T->Stream->Data, Why, CompleteEnd)) {
+  size_t CompleteEnd = 0, CutAt = 0;
+  if (!OggPagesFormAChain(T->Stream->Data, Why, CompleteEnd, CutAt)) {
     ReportRefusedTrack(Why);
     delete T->Stream;
     T->Stream = nullptr;
     return E_FAIL;
+  }
+  if (CutAt > 0) {
+    T->Stream->Data.resize(CutAt);
+    std::fprintf(stderr, "Music: a link of a chained track is damaged or cut off; the links before it play.\n");
   }
   int Opened = ov_open_callbacks(T->Stream, &T->VorbisFile, nullptr, 0, OggCallbacks);
   if (Opened != 0 && CompleteEnd > 0 && CompleteEnd < T->Stream->Data.size()) {

@@ -193,7 +193,8 @@ TEST_F(OggFiles, AChainedFilePlaysEveryLink) {
 
 // A file cut in the middle (a download broken off) plays what is there and
 // ends; so does a chained file cut inside its second link, also where the
-// cut leaves that link without any sound (its first link plays).
+// cut or a damaged page leaves that link without its headers (its first
+// link plays).
 TEST_F(OggFiles, AFileCutInTheMiddlePlaysWhatIsThereAndEnds) {
   const std::vector<uint8_t> Whole = Encode(5.0, 44100, 2, 0x3F2A41);
   const std::vector<uint8_t> First = Encode(2.0, 44100, 2, 0x3F2A42);
@@ -206,7 +207,17 @@ TEST_F(OggFiles, AFileCutInTheMiddlePlaysWhatIsThereAndEnds) {
       {"cut in the middle", {Whole.begin(), Whole.begin() + ptrdiff_t(Whole.size() / 2)}, 44100 / 2, 44100 * 3},
       {"chain cut in the middle of its second link", First, 2 * 44100 + 44100 / 2, 5 * 44100},
       {"chain cut inside the headers of its second link", First, 2 * 44100, 2 * 44100 + 2 * TickFrames},
+      {"chain with damaged headers in its second link", First, 2 * 44100, 2 * 44100 + 2 * TickFrames},
   };
+  // A second link whose header page is damaged (its checksum fails).
+  Cases[3].Bytes.insert(Cases[3].Bytes.end(), Second.begin(), Second.end());
+  {
+    size_t Page2 = 0;
+    for (size_t I = First.size() + 4; I + 4 < Cases[3].Bytes.size() && !Page2; ++I)
+      if (std::memcmp(&Cases[3].Bytes[I], "OggS", 4) == 0) Page2 = I;
+    ASSERT_GT(Page2, 0u);
+    Cases[3].Bytes[Page2 + 200] ^= 0x41;
+  }
   Cases[1].Bytes.insert(Cases[1].Bytes.end(), Second.begin(), Second.begin() + ptrdiff_t(Second.size() / 2));
   Cases[2].Bytes.insert(Cases[2].Bytes.end(), Second.begin(), Second.begin() + ptrdiff_t(Second.size() / 10));
   for (const Case &C : Cases) {
