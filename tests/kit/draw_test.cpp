@@ -14,8 +14,9 @@ class DrawTest : public KitFixture {
 protected:
   void SetUp() override {
     KitFixture::SetUp();
-    ASSERT_EQ(E->Device->CreateTexture(256, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &FontTexture.Texture),
-              S_OK);
+    ASSERT_EQ(
+        E->Device->CreateTexture(256, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &FontTexture.Texture),
+        S_OK);
     FontTexture.Width = 256, FontTexture.Height = 128;
     // Glyph g covers strip x 10g..10g+10; on a sheet 256 wide the strip
     // breaks before glyph 25 and glyph 50: rows start at 250 and 500.
@@ -46,7 +47,8 @@ protected:
   }
   static std::vector<float> Xs(const std::vector<DrawCall> &C) {
     std::vector<float> V;
-    for (const DrawCall &D : C) V.push_back(D.X);
+    for (const DrawCall &D : C)
+      V.push_back(D.X);
     return V;
   }
   static void ExpectRect(const DrawCall &D, int32_t L, int32_t T, int32_t R, int32_t B) {
@@ -114,7 +116,8 @@ TEST_F(DrawTest, OnlyHiddenLinesAreLeftOutInLineOrder) {
   }
   const auto &C = Draw();
   ASSERT_EQ(C.size(), 5u);
-  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(C[k].X, 10.0f * float(k + 2));
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(C[k].X, 10.0f * float(k + 2));
 }
 
 TEST_F(DrawTest, ColourAndAlphaFollowStyleAndLevel) {
@@ -167,7 +170,8 @@ TEST_F(DrawTest, HintLinesDrawWhileTheBoxHasALevel) {
   TextShadows[1].Enabled = true;
   THint &H = HintBox;
   H.Text[1] = "AB", H.Text[2] = "", H.Text[3] = "C";
-  for (int k = 1; k <= 3; ++k) H.Length[k] = uint16_t(H.Text[k].size()), H.X[k] = 10 * k, H.Y[k] = 500 + 20 * k;
+  for (int k = 1; k <= 3; ++k)
+    H.Length[k] = uint16_t(H.Text[k].size()), H.X[k] = 10 * k, H.Y[k] = 500 + 20 * k;
   H.Color[1] = 0x112233, H.Color[3] = 0x445566;
   H.Level = 0;
   EXPECT_TRUE(Draw().empty());

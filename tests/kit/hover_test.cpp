@@ -2,8 +2,8 @@
 // level, the pulse, the hint box, the sounds of entering, leaving and
 // clicking, option steps with both buttons, page changes, and the colour of
 // a line from its style.
-#include <cmath>
 #include "kit_fixture.h"
+#include <cmath>
 
 namespace {
 
@@ -13,7 +13,8 @@ class HoverTest : public KitFixture {
 protected:
   void Frame() { M.UpdateHover(); }
   void Frames(int N) {
-    for (int i = 0; i < N; ++i) M.UpdateHover();
+    for (int i = 0; i < N; ++i)
+      M.UpdateHover();
   }
 };
 
@@ -23,12 +24,13 @@ TEST_F(HoverTest, HitTestBoundsAreInclusiveAndLeaveOutTheSpacing) {
     int32_t X, Y;
     bool Over;
   } Cases[] = {
-      {100, 50, true}, {198, 70, true}, {199, 60, false}, {99, 60, false},
+      {100, 50, true},  {198, 70, true},  {199, 60, false}, {99, 60, false},
       {150, 49, false}, {150, 71, false}, {150, 60, true},
   };
   for (const Case &C : Cases) {
     fronttest::ResetFontAndLines();
-    for (auto &V : FontVariants) V.Spacing = 2;
+    for (auto &V : FontVariants)
+      V.Spacing = 2;
     ActiveLine(4, 100, 50);
     MoveTo(C.X, C.Y);
     Frame();
@@ -150,7 +152,8 @@ TEST_F(HoverTest, HiddenPlacedLineAtTheTopStillHoversAndHints) {
   // Cleared lines have no size (less than none, with the spacing taken off).
   MoveTo(0, 1);
   Frame();
-  for (int i = 1; i <= 25; ++i) EXPECT_FALSE(MenuLines[i].Hovered) << i;
+  for (int i = 1; i <= 25; ++i)
+    EXPECT_FALSE(MenuLines[i].Hovered) << i;
 }
 
 TEST_F(HoverTest, OverlappingLinesTakeTurnsAndTheHighestIsReported) {
@@ -246,7 +249,8 @@ TEST_F(ClickTest, OptionsStepWithBothButtonsAndWrap) {
     MoveTo(110, 110);
     Click(C.Left, C.Right);
     const std::string What = std::to_string(C.Option) + " of " + std::to_string(C.Count) +
-                             (C.Wrap ? " wrapping" : "") + (C.Left ? " left" : "") + (C.Right ? " right" : "");
+                             (C.Wrap ? " wrapping" : "") + (C.Left ? " left" : "") +
+                             (C.Right ? " right" : "");
     EXPECT_EQ(L.Option, C.After) << What;
     ASSERT_EQ(Pages.Options.size(), 1u) << "ApplyOption runs also without a change: " << What;
     EXPECT_EQ(Pages.Options[0].Line, 6);
@@ -382,11 +386,10 @@ TEST_F(LineColorTest, ChannelsMoveLinearlyAndStayInRange) {
     uint32_t Color;
   } Cases[] = {
       {1, 212.5f, 0xE5CB00}, // Rnd 212, d 42 of 85: steps 25 and 50
-      {1, 170.0f, 0xCC9900}, {1, 255.0f, 0xFFFF00},
-      {1, -212.5f, 0xE5CB00}, // the absolute level counts
-      {2, 100.0f, 0xAA0000},  // MinLevel = MaxLevel: ColorAtMax
-      {1, 120.0f, 0xAE5D00},  // below MinLevel: darker, steps -30 and -60
-      {1, 0.0f, 0x660000},    // green would fall to -51: held at 0
+      {1, 170.0f, 0xCC9900}, {1, 255.0f, 0xFFFF00}, {1, -212.5f, 0xE5CB00}, // the absolute level counts
+      {2, 100.0f, 0xAA0000},                                                // MinLevel = MaxLevel: ColorAtMax
+      {1, 120.0f, 0xAE5D00}, // below MinLevel: darker, steps -30 and -60
+      {1, 0.0f, 0x660000},   // green would fall to -51: held at 0
   };
   for (const Case &C : Cases) {
     MenuLines[5].Style = C.Style;

@@ -3,15 +3,15 @@
 // for the menu pages that records the calls up to them, and a sprite that
 // records every draw.
 #pragma once
-#include <gtest/gtest.h>
-#include <memory>
-#include <vector>
+#include "engine/u_surface.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_MenuPages.h"
-#include "engine/u_surface.h"
 #include "platform/null/null_audio.h"
 #include "sound/u_music.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace kittest {
 
@@ -61,8 +61,9 @@ public:
     return E_FAIL;
   }
   HRESULT Begin() override { return S_OK; }
-  HRESULT Draw(IDirect3DTexture8 *, const RECT *SrcRect, const D3DXVECTOR2 *Scaling, const D3DXVECTOR2 *Center,
-               float Rotation, const D3DXVECTOR2 *Translation, D3DCOLOR Color) override {
+  HRESULT Draw(IDirect3DTexture8 *, const RECT *SrcRect, const D3DXVECTOR2 *Scaling,
+               const D3DXVECTOR2 *Center, float Rotation, const D3DXVECTOR2 *Translation,
+               D3DCOLOR Color) override {
     DrawCall C;
     if (SrcRect) C.Src = *SrcRect;
     if (Scaling) C.Scaled = true, C.ScaleX = Scaling->x, C.ScaleY = Scaling->y;
@@ -84,7 +85,8 @@ inline std::vector<uint8_t> ToneWave() {
   const uint32_t Samples = 22050, Bytes = Samples * 2;
   std::vector<uint8_t> B;
   auto U32 = [&](uint32_t V) {
-    for (int K = 0; K < 4; ++K) B.push_back(uint8_t(V >> (8 * K)));
+    for (int K = 0; K < 4; ++K)
+      B.push_back(uint8_t(V >> (8 * K)));
   };
   auto U16 = [&](uint16_t V) {
     B.push_back(uint8_t(V));
@@ -97,7 +99,8 @@ inline std::vector<uint8_t> ToneWave() {
   U16(1), U16(1), U32(22050), U32(44100), U16(2), U16(16);
   B.insert(B.end(), {'d', 'a', 't', 'a'});
   U32(Bytes);
-  for (uint32_t i = 0; i < Samples; ++i) U16(uint16_t(i % 64 < 32 ? 8000 : -8000));
+  for (uint32_t i = 0; i < Samples; ++i)
+    U16(uint16_t(i % 64 < 32 ? 8000 : -8000));
   return B;
 }
 
@@ -125,10 +128,12 @@ protected:
     HoveredLine = 0, MenuPage = 0, PreviousMenuPage = 0, ClickedLineFont = 0;
     TransitionKind = 0;
     ShadowsEnabled = true;
-    for (int s = 1; s <= 3; ++s) TextShadows[s].Enabled = false;
+    for (int s = 1; s <= 3; ++s)
+      TextShadows[s].Enabled = false;
     // Every glyph 10 wide, 20 high, spacing 2.
     for (auto &V : FontVariants) {
-      for (int g = 0; g <= 60; ++g) V.GlyphX[g] = uint16_t(g * 10);
+      for (int g = 0; g <= 60; ++g)
+        V.GlyphX[g] = uint16_t(g * 10);
       V.GlyphHeight = 20;
       V.Spacing = 2;
     }

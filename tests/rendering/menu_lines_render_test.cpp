@@ -4,14 +4,14 @@
 // extra spacing of a placed line, scaled text, and the hint box at the
 // bottom of the screen. One frame with the generated font is written to
 // tests/frames/menu-lines.png in the build folder.
-#include <sys/stat.h>
-#include <string>
-#include <vector>
 #include "engine/u_Encrypt.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "platform/win/files.h"
 #include "sprite_fixture.h"
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -31,11 +31,13 @@ protected:
     fronttest::ResetFontAndLines();
     DisplaySetup.DesignWidth = 320, DisplaySetup.DesignHeight = 240;
     ShadowsEnabled = true;
-    for (int s = 1; s <= 3; ++s) TextShadows[s].Enabled = false;
+    for (int s = 1; s <= 3; ++s)
+      TextShadows[s].Enabled = false;
     // Variant 0: glyph g at strip x 8g; on a sheet 128 wide the strip
     // breaks into rows starting at 128, 256 and 384, 12 pixels apart.
     TFontVariant &F = FontVariants[0];
-    for (int g = 0; g <= 60; ++g) F.GlyphX[g] = uint16_t(8 * g);
+    for (int g = 0; g <= 60; ++g)
+      F.GlyphX[g] = uint16_t(8 * g);
     F.GlyphHeight = 10, F.Spacing = 2;
     ComputeFontRowStarts(F, 59, 128, FontRowStarts[0]);
     FontRowPitch = 12, FontCellPadding = 2;
@@ -45,7 +47,8 @@ protected:
       for (int k = 0; k < 4; ++k)
         if (FontRowStarts[0][k] < F.GlyphX[g + 1]) r = k + 1, Start = FontRowStarts[0][k];
       for (int y = 0; y < GlyphRows(g); ++y)
-        for (int x = 0; x < 6; ++x) Texels[size_t(r * 12 + y) * 128 + size_t(8 * g - Start + x)] = 0xFFFFFFFFu;
+        for (int x = 0; x < 6; ++x)
+          Texels[size_t(r * 12 + y) * 128 + size_t(8 * g - Start + x)] = 0xFFFFFFFFu;
     }
     MakeTexture(FontTexture, 128, 48, Texels);
   }
@@ -79,7 +82,8 @@ protected:
       for (int x = X0; x < X1; ++x)
         if (At(x, y) != Background) {
           ++B.Lit;
-          B.X0 = std::min(B.X0, x), B.Y0 = std::min(B.Y0, y), B.X1 = std::max(B.X1, x), B.Y1 = std::max(B.Y1, y);
+          B.X0 = std::min(B.X0, x), B.Y0 = std::min(B.Y0, y), B.X1 = std::max(B.X1, x),
+          B.Y1 = std::max(B.Y1, y);
         }
     return B;
   }
@@ -119,14 +123,14 @@ TEST_F(MenuLinesRenderTest, HiddenLinesAreNotDrawn) {
 
 TEST_F(MenuLinesRenderTest, ShadowsLieBelowAndRightOfTheGlyph) {
   if (!E) return;
-  TextShadows[1].Enabled = true;                                         // (2, 2), alpha 255 / 2
-  TextShadows[2] = {true, 4, 0, 1};                                      // black at full alpha
-  Line(1, "A", 100, 100, 0x00FF00).Style = 3;                            // level as alpha
+  TextShadows[1].Enabled = true;              // (2, 2), alpha 255 / 2
+  TextShadows[2] = {true, 4, 0, 1};           // black at full alpha
+  Line(1, "A", 100, 100, 0x00FF00).Style = 3; // level as alpha
   DrawFrame(D3DCOLOR_XRGB(200, 200, 200));
-  ExpectRgb(102, 102, 0, 255, 0, 1);                                     // the glyph covers its shadows
-  ExpectRgb(107, 101, 0, 0, 0, 1);                                       // layer 2 only: opaque black
-  ExpectRgb(103, 100 + GlyphRows(10) + 1, 100, 100, 100, 2);             // layer 1 only: half dark
-  ExpectRgb(109, 102, 0, 0, 0, 4);                                       // layer 2 reaches x 109
+  ExpectRgb(102, 102, 0, 255, 0, 1);                         // the glyph covers its shadows
+  ExpectRgb(107, 101, 0, 0, 0, 1);                           // layer 2 only: opaque black
+  ExpectRgb(103, 100 + GlyphRows(10) + 1, 100, 100, 100, 2); // layer 1 only: half dark
+  ExpectRgb(109, 102, 0, 0, 0, 4);                           // layer 2 reaches x 109
   ExpectRgb(110, 102, 200, 200, 200, 0);
   ShadowsEnabled = false;
   DrawFrame(D3DCOLOR_XRGB(200, 200, 200));
@@ -163,9 +167,10 @@ TEST_F(MenuLinesRenderTest, OffsetAndExtraSpacingShiftAPlacedLine) {
     EXPECT_EQ(MenuLines[1].X, C.X) << C.Offset << ", " << C.Extra;
     DrawFrame(D3DCOLOR_XRGB(0, 0, 0));
     for (int k = 0; k < 3; ++k)
-      ExpectGlyph(C.X + k * C.Step, 50, 10, ("glyph " + std::to_string(k) + " of offset " + std::to_string(C.Offset) +
-                                             ", extra " + std::to_string(C.Extra))
-                                                .c_str());
+      ExpectGlyph(C.X + k * C.Step, 50, 10,
+                  ("glyph " + std::to_string(k) + " of offset " + std::to_string(C.Offset) + ", extra " +
+                   std::to_string(C.Extra))
+                      .c_str());
   }
 }
 
@@ -230,7 +235,8 @@ TEST_F(MenuLinesRenderTest, GeneratedFontPage) {
   TextScaleX = FontSizePercent * ScaleX / 100, TextScaleY = FontSizePercent * ScaleY / 100;
   M.ClearLines();
   const char *Texts[] = {"ZUFALLSKISTE", "SPIELEN", "EINSTELLUNGEN", "INFOS", "BEENDEN"};
-  for (int i = 0; i < 5; ++i) MenuLines[i + 1].Text = Texts[i];
+  for (int i = 0; i < 5; ++i)
+    MenuLines[i + 1].Text = Texts[i];
   ASSERT_TRUE(M.PlaceLines("1-00,2-11,3-11,4-11,5-01,"));
   ASSERT_TRUE(M.SetLineRows("1060,2200,3260,4320,5380,"));
   ASSERT_TRUE(M.SetLineBehavior("013-M0000,021-A0050,031-A0006,042-A0000,051-A0099,"));
@@ -251,7 +257,8 @@ TEST_F(MenuLinesRenderTest, GeneratedFontPage) {
   const std::string Frames = platform::ExecutableDir() + "frames";
   mkdir(Frames.c_str(), 0755);
   std::vector<uint8_t> Rgba;
-  for (uint32_t P : Pixels) Rgba.insert(Rgba.end(), {uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P), 255});
+  for (uint32_t P : Pixels)
+    Rgba.insert(Rgba.end(), {uint8_t(P >> 16), uint8_t(P >> 8), uint8_t(P), 255});
   EXPECT_NE(stbi_write_png((Frames + "/menu-lines.png").c_str(), 320, 240, 4, Rgba.data(), 320 * 4), 0);
   TextShadows[1].Enabled = false;
   Mouse = TMouseState{};

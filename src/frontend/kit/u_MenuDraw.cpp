@@ -2,12 +2,12 @@
 // hint box as one sprite rectangle of the font sheet, each under its
 // enabled shadow layers, inside the caller's sprite batch. Nothing is kept
 // between frames.
-#include <cmath>
-#include <cstdlib>
 #include "engine/qv_engine.h"
 #include "engine/u_surface.h"
 #include "frontend/kit/u_Menu.h"
 #include "shell/variables/u_Variables.h"
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -121,7 +121,7 @@ void TMenu::DrawHint() {
   const THint &H = HintBox;
   for (int k = 1; k <= 3; ++k) {
     if (!(H.Level > 0)) return;
-    DrawRun(*S, {H.X[k], H.Y[k], &H.Text[k], H.Length[k], H.Font[k], uint32_t(H.Color[k]), H.Level, H.Style, 0,
-                 true});
+    DrawRun(*S, {H.X[k], H.Y[k], &H.Text[k], H.Length[k], H.Font[k], uint32_t(H.Color[k]), H.Level, H.Style,
+                 0, true});
   }
 }

@@ -1,13 +1,13 @@
 // Line animation, hover and clicks: once per frame the pulse, the fade
 // toward the hover level, the hint box of the hovered line and the sounds;
 // a click steps the hovered line's option and changes to its target page.
-#include <cmath>
 #include "engine/qv_engine.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <cmath>
 
 namespace {
 
@@ -50,7 +50,8 @@ void FadeDown(float &Level, double Low, int32_t Rate) {
 }
 
 void ClearHovered() {
-  for (int j = 1; j <= MaxMenuLines; ++j) MenuLines[j].Hovered = false;
+  for (int j = 1; j <= MaxMenuLines; ++j)
+    MenuLines[j].Hovered = false;
 }
 
 // The hint box of a line that has just become hovered.
@@ -152,7 +153,8 @@ void TMenu::HandleClicks() {
       if (MenuText) MenuText->ApplyOption(uint8_t(i));
     }
     // A transition still running from before the click repeats its sound.
-    if (TransitionKind != 0 && Effects && Effects->TransitionSound != 0) PlayMenuSound(Effects->TransitionSound);
+    if (TransitionKind != 0 && Effects && Effects->TransitionSound != 0)
+      PlayMenuSound(Effects->TransitionSound);
     if (L.TargetPage != 0 && L.Kind == 1) {
       const bool Changed = L.TargetPage != MenuPage;
       PreviousMenuPage = MenuPage;
