@@ -146,6 +146,7 @@ protected:
     if (E && E->SpriteEngine && Saved) E->SpriteEngine->Sprite = Saved;
     Saved = nullptr;
     TransitionKind = 0;
+    Effects = nullptr;
     EngineFixture::TearDown();
   }
   // The menu sound slots playing now; stops them all for the next look.

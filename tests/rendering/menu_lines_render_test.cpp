@@ -56,6 +56,11 @@ protected:
     ReleaseTexture(FontTexture);
     FontTexture = TQVTexture{};
     fronttest::ResetFontAndLines();
+    const TTextShadow Defaults[4] = {{}, {false, 2, 2, 2}, {false, 3, 3, 4}, {false, 4, 4, 6}};
+    for (int s = 0; s <= 3; ++s)
+      TextShadows[s] = Defaults[s];
+    ShadowsEnabled = true;
+    HoveredLine = 0;
     SpriteRenderTest::TearDown();
   }
   TLine &Line(int i, const std::string &Text, int32_t X, int32_t Y, int32_t Color) {
