@@ -8,6 +8,7 @@
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "platform/null/null_audio.h"
+#include "sound/sound_support.h"
 #include "sound/u_music.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,30 +81,6 @@ public:
   std::vector<DrawCall> Calls;
 };
 
-// RIFF WAVE bytes of one second of a 16-bit mono tone at 22,050 Hz.
-inline std::vector<uint8_t> ToneWave() {
-  const uint32_t Samples = 22050, Bytes = Samples * 2;
-  std::vector<uint8_t> B;
-  auto U32 = [&](uint32_t V) {
-    for (int K = 0; K < 4; ++K)
-      B.push_back(uint8_t(V >> (8 * K)));
-  };
-  auto U16 = [&](uint16_t V) {
-    B.push_back(uint8_t(V));
-    B.push_back(uint8_t(V >> 8));
-  };
-  B.insert(B.end(), {'R', 'I', 'F', 'F'});
-  U32(36 + Bytes);
-  B.insert(B.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  U32(16);
-  U16(1), U16(1), U32(22050), U32(44100), U16(2), U16(16);
-  B.insert(B.end(), {'d', 'a', 't', 'a'});
-  U32(Bytes);
-  for (uint32_t i = 0; i < Samples; ++i)
-    U16(uint16_t(i % 64 < 32 ? 8000 : -8000));
-  return B;
-}
-
 // The line engine on the null back end: an engine with a device, the
 // recording pages as MenuText, and sound slots 1..6 loaded (menu sound
 // numbers 1..5) on the null mixer.
@@ -117,8 +94,8 @@ protected:
     Sound = std::make_unique<TQVMusicEngine>();
     ASSERT_EQ(Sound->Init(nullptr, 128, 8), S_OK);
     for (int i = 1; i <= 6; ++i) {
-      TMemoryStream S;
-      S.Data = ToneWave();
+      // One second of a tone: it plays on until the test stops it.
+      TMemoryStream S = soundtest::StreamOf(soundtest::MakeWave(std::vector<int16_t>(22050, 8000), 1, 22050));
       ASSERT_EQ(Sound->LoadSound(S, int32_t(S.Data.size()), 0, false), S_OK);
     }
     MusicEngine = Sound.get();
