@@ -63,14 +63,6 @@ void ShowHintOf(TMenu &M, uint8_t Line) {
 
 } // namespace
 
-int32_t RoundToEven(double V) {
-  const double R = std::nearbyint(V);
-  if (R != R) return 0;
-  if (R >= 2147483647.0) return INT32_MAX;
-  if (R <= -2147483648.0) return INT32_MIN;
-  return int32_t(R);
-}
-
 void TMenu::UpdateHover() {
   const TLineStyle &HS = StyleOf(HintBox.Style);
   for (int i = 1; i <= LineCount(); ++i) {
