@@ -6,14 +6,14 @@
 #include "game/play_fixture.h"
 #include "platform/null/null_audio.h"
 #include "platform/audio.h"
-#include "render/render_fixture.h"
+#include "render/machine_fixture.h"
 #include "sound/u_music.h"
 
-using namespace rendertest;
+using namespace machinetest;
 
 namespace {
 
-class AssetsTest : public RenderFixture {
+class AssetsTest : public MachineFixture {
 protected:
   void Use(const std::string &Entry, bool Lever) {
     Data.List = {Entry};

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <set>
 #include "frontend/kit/u_Effects.h"
-#include "render/render_fixture.h"
+#include "render/machine_fixture.h"
 #include "render/u_RenderHelpers.h"
 
-using namespace rendertest;
+using namespace machinetest;
 
 namespace {
 
 constexpr float FixedAmbient = 0.5f, ReelAmbient = 1.0f, DefinitionAmbient = 0.25f;
 
-class RendererTest : public RenderFixture {
+class MachineRendererTest : public MachineFixture {
 protected:
   void SetUp() override {
-    RenderFixture::SetUp();
+    MachineFixture::SetUp();
     MachineLight.LightDirection[0] = 1, MachineLight.LightDirection[1] = -1, MachineLight.LightDirection[2] = 1;
     MachineLight.LightAmbient = {DefinitionAmbient, DefinitionAmbient, DefinitionAmbient, 0};
     MachineLight.LightDiffuse = {1, 1, 1, 0};
@@ -26,7 +26,7 @@ protected:
   }
   void TearDown() override {
     ReleaseTexture(BackgroundTexture);
-    RenderFixture::TearDown();
+    MachineFixture::TearDown();
   }
   // A machine folder with every mesh and one picture per texture file.
   void LoadMachine(const std::string &Name, bool Lever, const std::vector<std::string> &Textures) {
@@ -109,7 +109,7 @@ void ExpectSteps(const std::vector<TDrawRecord> &Got, const std::vector<Step> &W
   }
 }
 
-TEST_F(RendererTest, LeverMachineDrawOrder) {
+TEST_F(MachineRendererTest, LeverMachineDrawOrder) {
   LoadLever();
   RenderFrame();
   const float D = DefinitionAmbient, F = FixedAmbient;
@@ -138,7 +138,7 @@ TEST_F(RendererTest, LeverMachineDrawOrder) {
   EXPECT_EQ(Op, DWORD(D3DTOP_DISABLE));
 }
 
-TEST_F(RendererTest, LeverPreviewHasNoRoomAndTheFixedLight) {
+TEST_F(MachineRendererTest, LeverPreviewHasNoRoomAndTheFixedLight) {
   LoadLever();
   Machine.HasEnvironmentMap = 0;
   GameState = GameStateMenus;
@@ -152,7 +152,7 @@ TEST_F(RendererTest, LeverPreviewHasNoRoomAndTheFixedLight) {
     }
 }
 
-TEST_F(RendererTest, DiscMachineDrawOrder) {
+TEST_F(MachineRendererTest, DiscMachineDrawOrder) {
   LoadDisc();
   RenderFrame();
   const float D = DefinitionAmbient;
@@ -181,7 +181,7 @@ TEST_F(RendererTest, DiscMachineDrawOrder) {
   EXPECT_FLOAT_EQ(Info[1].Cell[3], 0.0f);
 }
 
-TEST_F(RendererTest, DiscPreviewHasNoWallAndTheFixedLight) {
+TEST_F(MachineRendererTest, DiscPreviewHasNoWallAndTheFixedLight) {
   LoadDisc();
   GameState = GameStateMenus;
   MenuPage = MachineChoicePage;
@@ -198,7 +198,7 @@ TEST_F(RendererTest, DiscPreviewHasNoWallAndTheFixedLight) {
   EXPECT_EQ(DrawsOf(SlotWall).size(), 1u);
 }
 
-TEST_F(RendererTest, DiscWithoutRiskLadderHasNoRunningLights) {
+TEST_F(MachineRendererTest, DiscWithoutRiskLadderHasNoRunningLights) {
   LoadDisc();
   Machine.HasRunningLights = 1;
   Machine.RunLightCount = 3;
@@ -210,7 +210,7 @@ TEST_F(RendererTest, DiscWithoutRiskLadderHasNoRunningLights) {
   }
 }
 
-TEST_F(RendererTest, BetCoinCellFollowsTheBetStep) {
+TEST_F(MachineRendererTest, BetCoinCellFollowsTheBetStep) {
   LoadLever();
   struct Case {
     uint8_t CreditDisplay, BetStep;
@@ -236,7 +236,7 @@ TEST_F(RendererTest, BetCoinCellFollowsTheBetStep) {
   }
 }
 
-TEST_F(RendererTest, TrayCoinsStackBelowTheirLimitWithRoundedAlpha) {
+TEST_F(MachineRendererTest, TrayCoinsStackBelowTheirLimitWithRoundedAlpha) {
   LoadLever();
   TMachine &M = Machine;
   Game.ScatterTrayCoins(true);
@@ -277,7 +277,7 @@ TEST_F(RendererTest, TrayCoinsStackBelowTheirLimitWithRoundedAlpha) {
   EXPECT_TRUE(DrawsOf(SlotTrayCoin).empty());
 }
 
-TEST_F(RendererTest, PlayCoinFollowsTheLeverFadesAndIsPicked) {
+TEST_F(MachineRendererTest, PlayCoinFollowsTheLeverFadesAndIsPicked) {
   LoadLever();
   TMachine &M = Machine;
   M.HasCreditDisplay = 0;
@@ -322,7 +322,7 @@ TEST_F(RendererTest, PlayCoinFollowsTheLeverFadesAndIsPicked) {
   EXPECT_EQ(DrawsOf(SlotPlayCoin).size(), 1u);
 }
 
-TEST_F(RendererTest, JackpotSignBlinksOnlyForJackpotOrHiscore) {
+TEST_F(MachineRendererTest, JackpotSignBlinksOnlyForJackpotOrHiscore) {
   LoadLever();
   TMachine &M = Machine;
   struct Case {
@@ -353,7 +353,7 @@ TEST_F(RendererTest, JackpotSignBlinksOnlyForJackpotOrHiscore) {
   EXPECT_TRUE(DrawsOf(SlotJackpot).empty());
 }
 
-TEST_F(RendererTest, PicksSetOnlyTheHoveredPart) {
+TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
   LoadLever();
   TMachine &M = Machine;
   M.HasCreditDisplay = 1;
@@ -394,7 +394,7 @@ TEST_F(RendererTest, PicksSetOnlyTheHoveredPart) {
   }
 }
 
-TEST_F(RendererTest, EmptySlotsDrawAndPickNothing) {
+TEST_F(MachineRendererTest, EmptySlotsDrawAndPickNothing) {
   LoadLever();
   FreeMachineAssets();
   TMachine &M = Machine;

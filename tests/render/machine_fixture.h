@@ -22,7 +22,7 @@
 #include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
 
-namespace rendertest {
+namespace machinetest {
 
 // One draw as the back end saw it.
 struct TDrawRecord {
@@ -37,7 +37,7 @@ struct TDrawRecord {
   D3DMATRIX World;
 };
 
-class RecordingRenderer : public platform::NullRenderer {
+class DrawRecorder : public platform::NullRenderer {
 public:
   void Draw(const platform::DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *V, UINT Stride, UINT Count,
             const uint16_t *I, UINT IndexCount) override {
@@ -66,13 +66,13 @@ public:
 class RecordingVideo : public platform::NullVideo {
 public:
   platform::IRenderBackend *Renderer() override { return &Recorder; }
-  RecordingRenderer Recorder;
+  DrawRecorder Recorder;
 };
 
 // The handle a texture record has on the back end (0: none).
 inline uint32_t Handle(const TQVTexture &T) { return T.Texture ? T.Texture->Handle : 0; }
 
-class RenderFixture : public ::testing::Test {
+class MachineFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::ResetWindowSystem();
@@ -145,4 +145,4 @@ protected:
   TMainGame Game;
 };
 
-} // namespace rendertest
+} // namespace machinetest

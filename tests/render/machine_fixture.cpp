@@ -1,12 +1,10 @@
-// The fixture's writers, and the generator's 3DS writer compiled into these
-// tests.
-#include "render/render_fixture.h"
-#include "../../tools/datagen/mesh3ds.cpp"
+// The writers of the machine fixture.
+#include "render/machine_fixture.h"
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace rendertest {
+namespace machinetest {
 
 namespace {
 void Append(void *Ctx, void *Data, int Size) {
@@ -15,14 +13,14 @@ void Append(void *Ctx, void *Data, int Size) {
 }
 } // namespace
 
-void RenderFixture::WritePicture(const std::string &File, int Width, uint8_t Alpha) {
+void MachineFixture::WritePicture(const std::string &File, int Width, uint8_t Alpha) {
   std::vector<uint8_t> Px(size_t(Width) * 2 * 4, 200), Png;
   for (size_t i = 3; i < Px.size(); i += 4) Px[i] = Alpha;
   stbi_write_png_to_func(Append, &Png, Width, 2, 4, Px.data(), Width * 4);
   WriteScrambled(File, Png);
 }
 
-void RenderFixture::WriteMesh(const std::string &File, int Slot) {
+void MachineFixture::WriteMesh(const std::string &File, int Slot) {
   mesh3ds::Object O;
   O.Name = "PART";
   for (int t = 0; t <= Slot; ++t) {
@@ -45,7 +43,7 @@ void RenderFixture::WriteMesh(const std::string &File, int Slot) {
   WriteScrambled(File, mesh3ds::Write(M));
 }
 
-void RenderFixture::WriteMachineMeshes(const std::string &Name, bool Lever, const std::vector<std::string> &Skip) {
+void MachineFixture::WriteMachineMeshes(const std::string &Name, bool Lever, const std::vector<std::string> &Skip) {
   auto Skipped = [&](const std::string &N) {
     for (const std::string &S : Skip)
       if (S == N) return true;
@@ -63,4 +61,4 @@ void RenderFixture::WriteMachineMeshes(const std::string &Name, bool Lever, cons
   }
 }
 
-} // namespace rendertest
+} // namespace machinetest
