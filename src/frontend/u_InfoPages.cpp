@@ -166,7 +166,9 @@ void TMenuText::WriteInfoPage() {
     MenuLines[Line].Text = Short ? "" : Source.substr(3);
     Menu->PlaceLines(N + Align + "10,");
     Menu->SetLineRows(N + std::to_string(140 + 40 * k) + ",");
-    Menu->SetLineBehavior("0" + N + (Control == '5' ? "5" : "4") + "-A0000,");
+    // The line number in two digits ("05", "10"): a leading zero before a
+    // two-digit number would make three.
+    Menu->SetLineBehavior((Line < 10 ? "0" + N : N) + (Control == '5' ? "5" : "4") + "-A0000,");
     if (Control >= '1' && Control <= '3') {
       int32_t Color;
       if (ParseColor(ListLine(File, Control - '1'), Color)) MenuLines[Line].Color = Color;

@@ -12,6 +12,7 @@
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "platform/win/files.h"
+#include "shell/core/u_CheckSystem.h"
 #include "support/temp_dir.h"
 
 namespace pagestest {
@@ -39,6 +40,8 @@ protected:
     MainGame = &Game;
     SavedEffects = Effects;
     Effects = &Fx;
+    SavedChecks = CheckSystem;
+    CheckSystem = &Checks;
     ResetGlobals();
   }
   void TearDown() override {
@@ -46,6 +49,7 @@ protected:
     MenuText = SavedPages;
     MainGame = SavedGame;
     Effects = SavedEffects;
+    CheckSystem = SavedChecks;
     MachineList = nullptr;
     DisplayModes = nullptr;
     ReleaseTexture(BackgroundTexture);
@@ -62,7 +66,7 @@ protected:
               [](const std::string &A, const std::string &B) { return Upper(A) < Upper(B); });
     MachineList = &Machines;
     MachineIndex = 0;
-    Modes = {"1608000600", "3208000600", "3212801024", "9908000600"};
+    Modes = {"1608000600", "3208000600", "3210240768", "9908000600"};
     DisplayModes = &Modes;
     DisplayModeIndex = 0;
     TStringList Fonts;
@@ -121,6 +125,7 @@ protected:
   TMenuText Pages;
   TMainGame Game;
   TEffects Fx;
+  TCheckSystem Checks;
   TStringList Machines, Modes;
 
 private:
@@ -128,6 +133,7 @@ private:
   TMenuPages *SavedPages = nullptr;
   TMainGame *SavedGame = nullptr;
   TEffects *SavedEffects = nullptr;
+  TCheckSystem *SavedChecks = nullptr;
 };
 
 } // namespace pagestest
