@@ -11,37 +11,17 @@ namespace {
 
 class OptionsTest : public pagestest::PagesFixture {
 protected:
-  // A click on line Line as the toolkit handles it: the option steps (left
-  // back, right forward, wrapping or stopping at the ends), the option acts,
-  // and the line's target page is built.
+  // A click on line Line with the mouse over it, through the toolkit's
+  // hover and click handling (option step, option action, page change).
   void Click(uint8_t Line, bool Right) {
-    for (TLine &L : MenuLines) L.Hovered = false;
-    TLine &L = MenuLines[Line];
-    L.Hovered = true;
-    HoveredLine = Line;
+    const TLine &L = MenuLines[Line];
+    Mouse.X = L.X + L.Width / 2;
+    Mouse.Y = L.Y + L.Height / 2;
+    M.UpdateHover();
+    ASSERT_EQ(HoveredLine, Line);
     Mouse.LeftClick = !Right;
     Mouse.RightClick = Right;
-    const uint8_t n = L.OptionCount;
-    if (n > 0 && L.Kind == 1) {
-      if (!Right) {
-        if (L.Wrap && L.Option == 1) L.Option = n;
-        else if (L.Option > 1) --L.Option;
-      } else {
-        if (L.Wrap && L.Option == n) L.Option = 1;
-        else if (L.Option < n) ++L.Option;
-      }
-      if (L.Option > n) L.Option = 1;
-      if (L.Option < 1) L.Option = n;
-      Pages.ApplyOption(Line);
-    }
-    if (L.TargetPage != 0 && L.Kind == 1) {
-      const bool Changed = L.TargetPage != MenuPage;
-      PreviousMenuPage = MenuPage;
-      ClickedLineFont = L.Font;
-      MenuPage = L.TargetPage;
-      Pages.BuildPage(Changed);
-    }
-    Mouse.LeftClick = Mouse.RightClick = false;
+    M.HandleClicks();
   }
 };
 
@@ -79,6 +59,48 @@ TEST_F(OptionsTest, EveryOptionSteppedPastBothEnds) {
         EXPECT_EQ(MenuLines[C.Line].Option, Want) << k;
         EXPECT_EQ(C.Setting(), Want) << k;
       }
+    }
+  }
+}
+
+// A walk over every page by clicks on its lines and back by the back
+// lines, with the page pictures and game states on the way.
+TEST_F(OptionsTest, WalkOverEveryPage) {
+  ChooseMachine(FindMachine(false));
+  struct {
+    uint8_t Line, Page;
+    const char *Picture;
+    uint8_t State;
+  } Steps[] = {
+      {3, PageSetup, "G-2.K7G", GameStateMenus},         {3, PageGraphics, "G-2.K7G", GameStateMenus},
+      {2, PageSetup, "G-2.K7G", GameStateMenus},         {4, PageSound, "G-2.K7G", GameStateMenus},
+      {2, PageSetup, "G-2.K7G", GameStateMenus},         {5, PageSystem, "G-2.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},          {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {2, PageProgramInfo, "DEFAULT.K7G", GameStateMenus}, {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {3, PageManual, "DEFAULT.K7G", GameStateMenus},    {4, PageManual, "DEFAULT.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},          {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {4, PageCredits, "DEFAULT.K7G", GameStateMenus},   {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},          {2, PageMachine, "G-49.K7G", GameStateMenus},
+      {17, PageLikelihoodSetup, nullptr, GameStateLikelihood},
+      {1, PageLikelihoodRun, nullptr, GameStateLikelihood},
+      {14, PageLikelihoodRun, nullptr, GameStateLikelihood},
+      {1, PageLikelihoodSetup, nullptr, GameStateLikelihood},
+      {7, PageMachine, "G-49.K7G", GameStateMenus},
+      {18, PageSimulation, nullptr, GameStateSimulation},
+      {1, PageMachine, "G-49.K7G", GameStateMenus},      {1, PageMain, "G-1.K7G", GameStateMenus},
+      {5, PageQuit, "G-99.K7G", GameStateMenus},         {3, PageMain, "G-1.K7G", GameStateMenus},
+      {1, PagePlay, nullptr, GameStatePlay},
+  };
+  Show(PageMain);
+  for (const auto &S : Steps) {
+    const uint8_t From = MenuPage;
+    TransitionKind = 0; // the last page's transition has ended
+    Click(S.Line, false);
+    SCOPED_TRACE("page " + std::to_string(From) + " line " + std::to_string(S.Line));
+    EXPECT_EQ(MenuPage, S.Page);
+    EXPECT_EQ(GameState, S.State);
+    if (S.Picture) {
+      EXPECT_EQ(BackgroundName, S.Picture);
     }
   }
 }
