@@ -263,3 +263,5 @@ void TMenu::FrameMenu() {}
 void TMenu::FrameExitPictures() {}
 // Built with the music playlist.
 void TMenu::KeepMusicPlaying() {}
+// Built with the music playlist.
+void TMenu::PlayMusic(uint8_t) {}

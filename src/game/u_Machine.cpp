@@ -19,6 +19,7 @@ TLikelihood Likelihood;
 uint32_t SimGames = 0;
 int32_t SimBalance = 0;
 uint8_t CompetitionOn = 0, CompetitionRunning = 0;
+uint8_t CompetitionIntro = 0;
 uint16_t CompetitionGame = 0, CompetitionPoints = 0, CompetitionHiscore = 0;
 int32_t CompetitionCredit = 0;
 uint8_t NewCompetitionHiscore = 0;

@@ -39,6 +39,9 @@ public:
 
   // Music playlist (frontend) and cursor loading.
   void KeepMusicPlaying();
+  // Loads and starts a track in music slot 1: Choice 1 a random one, c >= 2
+  // track c - 1.
+  void PlayMusic(uint8_t Choice);
   // (end of the playlist)
 
   // Line animation, hover and clicks (toolkit).
