@@ -84,6 +84,17 @@ extern uint32_t ExitPictureCount;
 extern uint32_t ExitPictureDue;
 extern TStringList *MachineList;
 
+// Game screens: the hint box and the frame-rate line, and the page ids the
+// game and the shell switch to.
+extern bool ShowHints;
+extern bool ShowFps;
+constexpr uint8_t PageMachine = 49;
+constexpr uint8_t PagePlay = 50;
+constexpr uint8_t PageLikelihoodSetup = 51;
+constexpr uint8_t PageLikelihoodRun = 52;
+constexpr uint8_t PageSimulation = 55;
+// (end of game screens)
+
 // The number of machine sounds loaded (slots 8 onward).
 extern uint32_t LastMachineSound;
 
