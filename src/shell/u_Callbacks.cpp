@@ -83,6 +83,8 @@ void HandleCloseRequest(bool &CanClose) {
   }
   CloseRequested = true;
   StopMusicAndSounds(SoundOn);
+  // The playlist starts no track again during the exit pictures.
+  MusicTrack = 0;
 }
 
 
