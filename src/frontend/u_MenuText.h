@@ -12,6 +12,7 @@
 #include <string>
 #include "engine/u_typedefs.h"
 #include "frontend/kit/u_MenuPages.h"
+#include "shell/variables/u_Variables.h"
 
 // Page ids.
 constexpr uint8_t PageMain = 1;
@@ -23,11 +24,8 @@ constexpr uint8_t PageSystem = 8;
 constexpr uint8_t PageProgramInfo = 10;
 constexpr uint8_t PageManual = 11;
 constexpr uint8_t PageCredits = 12;
-constexpr uint8_t PageMachine = 49;
-constexpr uint8_t PagePlay = 50;
-constexpr uint8_t PageLikelihoodSetup = 51;
-constexpr uint8_t PageLikelihoodRun = 52;
-constexpr uint8_t PageSimulation = 55;
+// The machine page and the game pages 50 to 55 are declared with the
+// globals (shell/variables/u_Variables.h).
 constexpr uint8_t PageLanguage = 98;
 constexpr uint8_t PageQuit = 99;
 

@@ -32,6 +32,3 @@ bool ShowHints = true;
 bool ShowFps = false;
 uint32_t LastMachineSound = 0;
 std::string CommandLineParameter;
-uint8_t LanguageCount = 1, TracksPerLanguage = 0, DetailLevelCount = 0, TextureLevelCount = 0;
-bool ShowHints = true, BackgroundTransitions = true;
-bool KeyPressEdge[256] = {};

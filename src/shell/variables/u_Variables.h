@@ -100,13 +100,3 @@ extern uint32_t LastMachineSound;
 
 // The command line (the first parameter selects the language).
 extern std::string CommandLineParameter;
-
-// Menu lists and switches: the counts of the list files LANGS.TXT (at most
-// 8 languages are offered), MUSIC.TXT, MESHES.TXT and TEXTURES.TXT, written
-// by the loading and read by the pages; the hint box switch (not saved);
-// page transitions on clicks; the press edges of the menu keys by
-// DirectInput key code (1 Escape, 57 Space).
-extern uint8_t LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount;
-extern bool ShowHints, BackgroundTransitions;
-extern bool KeyPressEdge[256];
-// (end of the menu lists)
