@@ -28,7 +28,6 @@ uint8_t ClickedLineFont = 0;
 uint32_t ExitPictureCount = 0;
 uint32_t ExitPictureDue = 0;
 TStringList *MachineList = nullptr;
-bool ShowHints = true;
 bool ShowFps = false;
 uint32_t LastMachineSound = 0;
 std::string CommandLineParameter;
