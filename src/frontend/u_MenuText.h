@@ -12,22 +12,6 @@
 #include <string>
 #include "engine/u_typedefs.h"
 #include "frontend/kit/u_MenuPages.h"
-#include "shell/variables/u_Variables.h"
-
-// Page ids.
-constexpr uint8_t PageMain = 1;
-constexpr uint8_t PageSetup = 2;
-constexpr uint8_t PageInfos = 3;
-constexpr uint8_t PageGraphics = 6;
-constexpr uint8_t PageSound = 7;
-constexpr uint8_t PageSystem = 8;
-constexpr uint8_t PageProgramInfo = 10;
-constexpr uint8_t PageManual = 11;
-constexpr uint8_t PageCredits = 12;
-// The machine page and the game pages 50 to 55 are declared with the
-// globals (shell/variables/u_Variables.h).
-constexpr uint8_t PageLanguage = 98;
-constexpr uint8_t PageQuit = 99;
 
 // Value-text ids of GetValueText.
 constexpr uint8_t ValueScreen = 0;
