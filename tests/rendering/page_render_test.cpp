@@ -20,32 +20,13 @@
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "rendering/machine_scene.h"
+#include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
 #include "shell/core/u_CheckSystem.h"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
 constexpr int Width = 800, Height = 600;
-// A channel may differ by this much; this share of the pixels may differ
-// by more (glyph and mesh edges that the rasteriser places a pixel apart).
-constexpr int ChannelTolerance = 6;
-constexpr double OutlierShare = 0.002;
-
-bool Updating() {
-  const char *V = std::getenv("ZK_UPDATE_PICTURES");
-  return V && *V && std::string(V) != "0";
-}
-
-void MakeFolders(const std::string &Path) {
-  for (size_t i = 1; i <= Path.size(); ++i)
-    if (i == Path.size() || Path[i] == '/') mkdir(Path.substr(0, i).c_str(), 0755);
-}
 
 class PageRenderTest : public ::testing::Test {
 protected:
@@ -146,14 +127,7 @@ protected:
     EXPECT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
     EXPECT_EQ(int(W), Width);
     EXPECT_EQ(int(H), Height);
-    std::vector<uint8_t> Out(Pixels.size() * 4);
-    for (size_t i = 0; i < Pixels.size(); ++i) {
-      Out[i * 4] = uint8_t(Pixels[i] >> 16);
-      Out[i * 4 + 1] = uint8_t(Pixels[i] >> 8);
-      Out[i * 4 + 2] = uint8_t(Pixels[i]);
-      Out[i * 4 + 3] = 255;
-    }
-    return Out;
+    return picturecheck::Rgba(Pixels);
   }
 
   platform::SdlVideo Video;
@@ -175,7 +149,6 @@ protected:
 TEST_F(PageRenderTest, PagesMatchTheExpectedPictures) {
   const std::string Frames = machinescene::BuildFolder() + "/tests/frames";
   const std::string Expected = std::string(ZK_SOURCE_DIR) + "/tests/rendering/expected";
-  MakeFolders(Frames);
   struct {
     uint8_t Page, Line;
   } Shots[] = {{PageMain, 2}, {PageMachine, 3}, {PageGraphics, 4}, {PageQuit, 3}};
@@ -186,37 +159,21 @@ TEST_F(PageRenderTest, PagesMatchTheExpectedPictures) {
       SCOPED_TRACE(File);
       const std::vector<uint8_t> Got = DrawPage(S.Page, Lang, S.Line);
       ASSERT_EQ(Got.size(), size_t(Width) * Height * 4);
-      // The page shows text: the hovered line is drawn in its hover colour.
-      EXPECT_TRUE(MenuLines[S.Line].Hovered);
+      // The hovered line is drawn in the hover colour of its style (yellow),
+      // and its hint is up.
+      const TLine &L = MenuLines[S.Line];
+      EXPECT_TRUE(L.Hovered);
+      int Yellow = 0;
+      for (int y = std::max(L.Y, 0); y < std::min(L.Y + L.Height, Height); ++y)
+        for (int x = std::max(L.X, 0); x < std::min(L.X + L.Width, Width); ++x) {
+          const uint8_t *P = &Got[(size_t(y) * Width + size_t(x)) * 4];
+          Yellow += P[0] > 230 && P[1] > 230 && P[2] < 40;
+        }
+      EXPECT_GT(Yellow, 50);
       if (S.Page != PageQuit) {
         EXPECT_NE(HintBox.Text[3], "");
       }
-      ASSERT_NE(stbi_write_png((Frames + "/" + File).c_str(), Width, Height, 4, Got.data(), Width * 4), 0);
-      if (Updating()) {
-        MakeFolders(Expected);
-        ASSERT_NE(stbi_write_png((Expected + "/" + File).c_str(), Width, Height, 4, Got.data(), Width * 4), 0);
-        continue;
-      }
-      int Ew = 0, Eh = 0, Channels = 0;
-      stbi_uc *Want = stbi_load((Expected + "/" + File).c_str(), &Ew, &Eh, &Channels, 4);
-      if (!Want) {
-        Missing.push_back(File);
-        continue;
-      }
-      std::unique_ptr<stbi_uc, void (*)(void *)> Hold(Want, stbi_image_free);
-      ASSERT_EQ(Ew, Width);
-      ASSERT_EQ(Eh, Height);
-      size_t Outliers = 0;
-      int Worst = 0;
-      for (size_t i = 0; i < size_t(Width) * Height; ++i) {
-        int D = 0;
-        for (int c = 0; c < 3; ++c) D = std::max(D, std::abs(int(Got[i * 4 + c]) - int(Want[i * 4 + c])));
-        Worst = std::max(Worst, D);
-        if (D > ChannelTolerance) ++Outliers;
-      }
-      EXPECT_LE(double(Outliers), OutlierShare * Width * Height)
-          << Outliers << " pixels differ by more than " << ChannelTolerance << " (worst " << Worst
-          << "); this run's frame: " << Frames << "/" << File;
+      if (!picturecheck::CheckPicture(Frames, Expected, File, Got, Width, Height)) Missing.push_back(File);
     }
   if (!Missing.empty())
     GTEST_SKIP() << Missing.size() << " expected pictures missing, first " << Expected << "/" << Missing[0]
