@@ -532,7 +532,7 @@ void LeverMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   W.WriteScrambled(Dir + "HEBEL.K7M", Lever(K));
   W.WriteScrambled(Dir + "SPWALZE.K7M", One(Reel(machineart::ReelRadius, ReelW, float(M.StopAngleOffset), 48)));
   W.WriteScrambled(Dir + "TASTER.K7M", One(KeyMesh("KEY", 13, 13, 2.4f)));
-  W.WriteScrambled(Dir + "COIN.K7M", One(LyingCoin(3.4f, 0.6f)));
+  W.WriteScrambled(Dir + "COIN.K7M", One(LyingCoin(3.4f, 0.45f)));
   bool CreditDisplay = M.JackpotMax > 0; // the credit-display machine carries the jackpot
   bool Ladder = M.RiskAndPanel[0] == '1';
   if (Ladder) W.WriteScrambled(Dir + "ZRISIKO.K7M", One(KeyMesh("LAMP", 18, 7.7f, 0.7f)));
