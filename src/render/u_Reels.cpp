@@ -4,6 +4,7 @@
 // its strip; a standing one shows the sharp cell at its stop angle plus the
 // damped swing of its stop. In the likelihood calculation the carriers are
 // picked so that clicks can step them.
+#include <algorithm>
 #include <cmath>
 #include "engine/qv_engine.h"
 #include "game/u_MachineAssets.h"
@@ -18,6 +19,8 @@ constexpr float Pi = 3.14159265358979f;
 constexpr float DegToRad = Pi / 180.0f;
 // The shared spin angle starts again from 0 beyond this (radians).
 constexpr float SpinAngleLimit = 25000.0f;
+// A frame's swing step is taken in at most this many quarter turns.
+constexpr int MaxSwingParts = 64;
 
 float FrameSeconds() { return Engine ? Engine->FrameTime : 0.0f; }
 
@@ -61,22 +64,29 @@ float TMainGame::ReelBounce(uint8_t Reel) {
     R.SwingSine = 0;
     return 0;
   }
-  R.SwingPhase += R.SwingSpeed / R.SwingAmplitude * FrameSeconds() * 100.0f;
-  if (!std::isfinite(R.SwingPhase)) {
+  // The phase advances by this frame's step. A step of a half turn or more
+  // would jump over changes of side (a whole turn per frame would never
+  // end the swing), so long steps are taken in parts of at most a quarter
+  // turn; a swing too fast for that ends at once.
+  const float Step = R.SwingSpeed / R.SwingAmplitude * FrameSeconds() * 100.0f;
+  const float Parts = std::ceil(std::fabs(Step) / 90.0f);
+  if (!std::isfinite(Step) || Parts > float(MaxSwingParts)) {
     R.SwingsLeft = 0;
     R.SwingSine = 0;
     return 0;
   }
-  if (R.SwingPhase > 360.0f) R.SwingPhase -= 360.0f;
-  if (R.SwingPhase < -360.0f) R.SwingPhase += 360.0f;
-  // A step of more than a turn still leaves the phase within -360..360.
-  if (R.SwingPhase > 360.0f || R.SwingPhase < -360.0f) R.SwingPhase = std::fmod(R.SwingPhase, 360.0f);
-  const float Old = R.SwingSine;
-  R.SwingSine = std::sin(R.SwingPhase * DegToRad);
-  if (R.SwingsLeft >= 1 && ((Old <= 0 && R.SwingSine > 0) || (Old >= 0 && R.SwingSine < 0))) {
-    R.SwingAmplitude /= R.SwingDamping;
-    R.SwingsLeft -= 1;
-    if (R.StopThreshold >= R.SwingAmplitude || !std::isfinite(R.SwingAmplitude)) R.SwingsLeft = 0;
+  const int n = std::max(1, int(Parts));
+  for (int k = 0; k < n && R.SwingsLeft >= 1; ++k) {
+    R.SwingPhase += Step / float(n);
+    if (R.SwingPhase > 360.0f) R.SwingPhase -= 360.0f;
+    if (R.SwingPhase < -360.0f) R.SwingPhase += 360.0f;
+    const float Old = R.SwingSine;
+    R.SwingSine = std::sin(R.SwingPhase * DegToRad);
+    if ((Old <= 0 && R.SwingSine > 0) || (Old >= 0 && R.SwingSine < 0)) {
+      R.SwingAmplitude /= R.SwingDamping;
+      R.SwingsLeft -= 1;
+      if (R.StopThreshold >= R.SwingAmplitude || !std::isfinite(R.SwingAmplitude)) R.SwingsLeft = 0;
+    }
   }
   if (R.SwingsLeft == 0) R.SwingSine = 0;
   float Result = R.SwingSine * R.SwingAmplitude * float(R.SwingDirection);

@@ -102,6 +102,22 @@ TEST_F(ReelsTest, DampingOneKeepsTheAmplitudeAndAnAmplitudeAtTheThresholdEndsAtT
   EXPECT_EQ(ReelMotion[1].SwingsLeft, 0);
 }
 
+TEST_F(ReelsTest, ASwingOfAWholeTurnPerFrameStillEnds) {
+  // 600 / 5 x 0.03 s x 100 = 360 degrees a frame: the sine alone would
+  // never change side.
+  Frame(30);
+  StartSwing(2, 3, 5, 1.6f);
+  ReelMotion[2].SwingSpeed = 600;
+  int Frames = 0;
+  while (ReelMotion[2].SwingsLeft > 0 && Frames++ < 100) Game.ReelBounce(2);
+  EXPECT_LE(Frames, 3);
+  // A swing far too fast to follow ends at once.
+  StartSwing(2, 3, 0.001f, 2);
+  ReelMotion[2].SwingSpeed = 1e6f;
+  EXPECT_EQ(Game.ReelBounce(2), 0.0f);
+  EXPECT_EQ(ReelMotion[2].SwingsLeft, 0);
+}
+
 TEST_F(ReelsTest, ASineLandingOnZeroIsNotYetAChangeOfSide) {
   StartSwing(0, 3, 10, 2);
   TReelMotion &R = ReelMotion[0];
