@@ -686,33 +686,10 @@ namespace {
 // counting, and what the display counts down while paying out is what was
 // paid: at the end the credit is the start credit plus coins and wins minus
 // stakes and pay-outs.
-class GeneratedDiscGames : public PlayFixture {
+class GeneratedDiscGames : public GeneratedMachineFixture {
 protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    OpenScene();
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    List = platform::FindFiles("Machines\\*.txt");
-    MachineList = &List;
-  }
-  void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
-    MachineList = nullptr;
-    PlayFixture::TearDown();
-  }
   void Load(const std::string &Entry) {
-    MachineIndex = 255;
-    for (size_t i = 0; i < List.size(); ++i)
-      if (List[i] == Entry) MachineIndex = uint8_t(i);
-    ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
-    std::string Name;
-    LoadMachineDefinition(Name);
+    LoadDefinition(Entry);
     ASSERT_EQ(Machine.IsLeverMachine, 0);
     RandSeed = 4242;
   }
@@ -757,10 +734,6 @@ protected:
     if (M.PayingOut && M.DisplayedCredit < Shown) PaidOut += Shown - M.DisplayedCredit;
     CoinKeysDown = Coin ? 1 : 0;
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
-  TStringList List;
   int32_t Inserted = 0, Won = 0, PaidOut = 0, Stakes = 0;
 };
 

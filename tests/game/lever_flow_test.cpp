@@ -617,33 +617,10 @@ namespace {
 // counting, the reels' bounce). The money adds up before every game: the
 // credit is the start credit plus the wins minus the stakes and what was
 // paid out.
-class GeneratedLeverGames : public gametest::PlayFixture {
+class GeneratedLeverGames : public gametest::GeneratedMachineFixture {
 protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    OpenScene();
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    List = platform::FindFiles("Machines\\*.txt");
-    MachineList = &List;
-  }
-  void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
-    MachineList = nullptr;
-    PlayFixture::TearDown();
-  }
   void Load(const std::string &Entry) {
-    MachineIndex = 255;
-    for (size_t i = 0; i < List.size(); ++i)
-      if (List[i] == Entry) MachineIndex = uint8_t(i);
-    ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
-    std::string Name;
-    LoadMachineDefinition(Name);
+    LoadDefinition(Entry);
     Game.NewSession();
     Machine.Bet = BetOfStep(Machine.BetStep, Machine.HasCreditDisplay);
     RandSeed = 12345;
@@ -702,10 +679,6 @@ protected:
                           << " credit " << M.Credit << " display " << int(M.HasCreditDisplay);
     EXPECT_EQ(M.DisplayedCredit, 0);
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
-  TStringList List;
   int32_t StartCredit = 0, PaidOut = 0;
   int PayoutSteps = 0;
 };

@@ -47,15 +47,7 @@ class RenderFixture : public gametest::PlayFixture {
 protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    D3DCAPS8 Caps;
-    Caps.MaxTextureWidth = Caps.MaxTextureHeight = 2048;
-    D3DPRESENT_PARAMETERS P;
-    P.BackBufferWidth = 64;
-    P.BackBufferHeight = 64;
-    P.Windowed = 1;
-    Device = new IDirect3DDevice8(&Renderer, Caps, P, {}, {});
-    Engine->Device = Device;
-    Device->BeginScene();
+    OpenScene(&Renderer);
     mesh3ds::Model Quad;
     Quad.Objects.push_back(mesh3ds::Quad("PART", 2, 2));
     const std::vector<uint8_t> Data = mesh3ds::Write(Quad);
@@ -72,9 +64,6 @@ protected:
       if (MachineModels[s]) MachineModels[s]->Destroy();
       MachineModels[s] = SavedModels[s];
     }
-    Device->EndScene();
-    Engine->Device = nullptr;
-    Device->Release();
     PlayFixture::TearDown();
   }
   // Empties a slot (as a machine without that mesh leaves it).
@@ -107,7 +96,6 @@ protected:
   }
 
   RecordingRenderer Renderer;
-  IDirect3DDevice8 *Device = nullptr;
   TQVModel *SavedModels[MachineModelSlots] = {};
 };
 
