@@ -4,14 +4,14 @@
 // its strip; a standing one shows the sharp cell at its stop angle plus the
 // damped swing of its stop. In the likelihood calculation the carriers are
 // picked so that clicks can step them.
-#include <algorithm>
-#include <cmath>
 #include "engine/qv_engine.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "render/u_RenderHelpers.h"
 #include "shell/variables/u_Variables.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,13 +29,15 @@ float FrameSeconds() { return Engine ? Engine->FrameTime : 0.0f; }
 void AdvanceSpin() {
   TMachine &M = Machine;
   M.SpinAngle += float(M.SpinSpeed) * FrameSeconds();
-  if (M.SpinAngle > SpinAngleLimit || M.SpinAngle < -SpinAngleLimit || !std::isfinite(M.SpinAngle)) M.SpinAngle = 0;
+  if (M.SpinAngle > SpinAngleLimit || M.SpinAngle < -SpinAngleLimit || !std::isfinite(M.SpinAngle))
+    M.SpinAngle = 0;
 }
 
 bool InLikelihood() { return GameState == GameStateLikelihood; }
 
 void ClearCarrierHovers() {
-  for (int i = 25; i <= 29; ++i) Machine.Hover[i] = 0;
+  for (int i = 25; i <= 29; ++i)
+    Machine.Hover[i] = 0;
 }
 
 // Draws one carrier of Slot and, in the likelihood calculation, sets its
@@ -159,12 +161,11 @@ void TMainGame::RenderDiscReels() {
     int Reel;
     float UprightSharp, UprightBlurred, TiltedSharp, TiltedBlurred;
   };
-  static const TWindow Windows[5] = {
-      {0, 1 / 512.0f, 0.5f, 0.0f, 155 / 256.0f},
-      {0, 31 / 256.0f, 341 / 512.0f, 31 / 256.0f, 341 / 512.0f},
-      {1, 43 / 256.0f, 341 / 512.0f, 31 / 128.0f, 93 / 128.0f},
-      {2, 171 / 512.0f, 213 / 256.0f, 93 / 256.0f, 403 / 512.0f},
-      {2, 31 / 64.0f, 217 / 256.0f, 31 / 64.0f, 217 / 256.0f}};
+  static const TWindow Windows[5] = {{0, 1 / 512.0f, 0.5f, 0.0f, 155 / 256.0f},
+                                     {0, 31 / 256.0f, 341 / 512.0f, 31 / 256.0f, 341 / 512.0f},
+                                     {1, 43 / 256.0f, 341 / 512.0f, 31 / 128.0f, 93 / 128.0f},
+                                     {2, 171 / 512.0f, 213 / 256.0f, 93 / 256.0f, 403 / 512.0f},
+                                     {2, 31 / 64.0f, 217 / 256.0f, 31 / 64.0f, 217 / 256.0f}};
   const uint8_t W = M.ReelWindows;
   const bool Shown[5] = {true, W == 5, W > 2, W > 2, W == 5};
   const int HoverIds[5] = {25, 26, W == 3 ? 26 : 27, W == 3 ? 27 : 28, 29};

@@ -5,14 +5,14 @@
 // x-y plane facing -z (2 x 2 units), so that a part's place, cell and pick
 // can be checked.
 #pragma once
-#include <gtest/gtest.h>
-#include <cmath>
-#include <vector>
 #include "../../tools/datagen/mesh3ds.h"
 #include "engine/u_helperfunctions.h"
 #include "game/play_fixture.h"
 #include "game/u_MachineAssets.h"
 #include "platform/d3d/d3d8.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace rendertest {
 
@@ -86,7 +86,8 @@ protected:
   }
   static void ExpectMatrixNear(const D3DMATRIX &A, const D3DMATRIX &B, float Eps = 1e-4f) {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) EXPECT_NEAR(A.m[r][c], B.m[r][c], Eps) << "element " << r << "," << c;
+      for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(A.m[r][c], B.m[r][c], Eps) << "element " << r << "," << c;
   }
   static void ExpectCell(const TDrawRecord &D, float SU, float SV, float OU, float OV) {
     EXPECT_FLOAT_EQ(D.ScaleU(), SU);
