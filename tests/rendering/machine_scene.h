@@ -19,7 +19,9 @@
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "platform/video.h"
 #include "platform/win/files.h"
+#include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
 
 namespace machinescene {
@@ -42,6 +44,39 @@ inline std::string BuildFolder() {
 
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
+
+inline void StopEngine(TQVEngine *&E);
+
+// An engine of Width x Height in a window of Video (which becomes the video
+// back end); nullptr when window or device fail.
+inline TQVEngine *StartEngine(platform::IVideoBackend &Video, int Width, int Height) {
+  platform::ResetWindowSystem();
+  platform::SetVideoBackend(&Video);
+  TQVEngine *E = new TQVEngine();
+  Engine = E;
+  E->Width = Width;
+  E->Height = Height;
+  E->Fullscreen = false;
+  if (Failed(E->Initialize())) {
+    StopEngine(E);
+    return nullptr;
+  }
+  return E;
+}
+
+// Ends and frees what StartEngine made.
+inline void StopEngine(TQVEngine *&E) {
+  if (E) {
+    if (E->Device) E->CloseScene();
+    delete E;
+  }
+  E = nullptr;
+  Engine = nullptr;
+  delete Camera;
+  Camera = nullptr;
+  platform::ResetWindowSystem();
+  platform::SetVideoBackend(nullptr);
+}
 
 enum class TMoment { Idle, Turning, Win };
 inline const char *MomentName(TMoment M) {
