@@ -164,6 +164,11 @@ public:
       for (int i = 0; i < 40; ++i) M.WinPlanLampLit[i] = uint8_t(i % 3 == 0);
       M.SpecialGames = 5;
       M.RiskPos = 3;
+      M.RiskPayout = 100;
+      M.RiskBlinks = 3;
+      M.RunLightLit = 2;
+      M.HoldsAllowed = 1;
+      if (M.IsLeverMachine) M.Phase = 5;
     }
   }
 
