@@ -48,6 +48,7 @@ BENCHMARK(NullFrame);
 
 static void GlFrame(benchmark::State &State) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ZK_FRAME_PACING", "off", 0); // measured unpaced
   platform::SdlVideo V;
   if (!V.Init()) {
     State.SkipWithError("no SDL video");

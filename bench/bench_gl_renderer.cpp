@@ -25,6 +25,7 @@ struct Setup {
   bool Ok = false;
   Setup() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ZK_FRAME_PACING", "off", 0); // measured unpaced
     if (!Video.Init() || !Video.CreateMainWindow("bench", 0, 0, 800, 600, false)) return;
     platform::SetVideoBackend(&Video);
     D3D = Direct3DCreate8(D3D_SDK_VERSION);

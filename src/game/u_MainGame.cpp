@@ -114,11 +114,6 @@ void TMainGame::NewSession() {
 
 void TMainGame::FreeResources() { FreeMachineAssets(); }
 
-// Built with the game keys and orbit camera: the eye from the camera
-// angles and distance, then the view.
-void TMainGame::UpdateCamera() {}
-// Built with the game-screen help and statistics lines.
-void TMainGame::UpdateStatistics() {}
 
 
 void StopMusicAndSounds(bool StopAllFirst) {

@@ -382,7 +382,7 @@ TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     CameraYaw = C.Yaw;
-    M.DisplayedCredit = C.Credit;
+    M.DisplayedCredit = M.Credit = C.Credit;
     M.CoinSlotZ[1] = C.CoinSlot1Z;
     M.HoverLever = M.HoverCoinSlot = M.HoverCashout = 9;
     AimAt(C.X, C.Y);
