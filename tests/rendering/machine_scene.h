@@ -150,7 +150,8 @@ public:
     M.TrayCoins = M.HasCreditDisplay ? 0 : 12;
     M.TrayCoinAlpha = 255;
     M.SpinAngle = 0.7f;
-    M.BetStep = 1;
+    M.BetStep = M.PrevBetStep = 1;
+    M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
     if (Moment == TMoment::Turning)
       for (int k = 0; k < Reels; ++k) M.ReelSpinning[k] = 1;
