@@ -254,12 +254,3 @@ void TMenu::ApplyDisplayMode(const std::string &Code, bool Initial) {
   TextScaleY = float(double(FontSizePercent) * ScaleY / 100.0);
   AspectCorrection = CheckSystem->AdjustCameraAspect();
 }
-
-// Built with the start-up picture and stepped loading.
-void TMenu::FrameStartup() {}
-// Built with the menu frame driver.
-void TMenu::FrameMenu() {}
-// Built with the menu frame driver and exit pictures.
-void TMenu::FrameExitPictures() {}
-// Built with the music playlist.
-void TMenu::KeepMusicPlaying() {}

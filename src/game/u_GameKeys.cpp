@@ -8,6 +8,7 @@
 #include "engine/u_camera.h"
 #include "engine/u_input.h"
 #include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuLines.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "game/u_MachineAssets.h"

@@ -247,7 +247,7 @@ extern TLikelihood Likelihood;
 extern uint32_t SimGames;
 extern int32_t SimBalance;
 extern uint8_t CompetitionOn, CompetitionRunning;
-// The competition's intro text is up (until SPACE).
+// The competition's intro text is showing (until SPACE).
 extern uint8_t CompetitionIntro;
 extern uint16_t CompetitionGame, CompetitionPoints, CompetitionHiscore;
 extern int32_t CompetitionCredit;

@@ -112,14 +112,8 @@ void TMainGame::NewSession() {
     M.ReelAngle[k] = float(double(M.ReelPosition[k]) * double(M.ReelStep[k]) * Pi / 180.0);
 }
 
-void TMainGame::FreeResources() {}
+void TMainGame::FreeResources() { FreeMachineAssets(); }
 
-// Built with the machine asset loading.
-void TMainGame::LoadMachineGraphics(bool, bool) {}
-// Built with the machine asset loading.
-void TMainGame::LoadMachineSounds() {}
-// Built with the machine body parts: new places of the tray coins.
-void TMainGame::ScatterTrayCoins(bool) {}
 
 
 void StopMusicAndSounds(bool StopAllFirst) {

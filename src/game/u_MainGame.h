@@ -159,7 +159,7 @@ public:
   // Reads the preset file when there is one and sets PresetActive.
   void LoadPresetFile();
 
-  // Releases what the game loaded; it has nothing to release.
+  // Releases what the game loaded: the machine's models and textures.
   void FreeResources();
 };
 

@@ -59,6 +59,13 @@ static void SaveWhatThePlayerHas() {
 
 void HandleCloseRequest(bool &CanClose) {
   CanClose = false;
+  if (ShutdownPending == 1) {
+    // The program already chose to end, but no frame came to carry it out
+    // (frames that keep failing): it ends here.
+    ShutdownGame();
+    if (Engine) Engine->RequestQuit();
+    Halt(0);
+  }
   if (GameState >= GameStatePlay) {
     SaveWhatThePlayerHas();
     GameState = GameStateMenus;
@@ -76,6 +83,8 @@ void HandleCloseRequest(bool &CanClose) {
   }
   CloseRequested = true;
   StopMusicAndSounds(SoundOn);
+  // The playlist starts no track again during the exit pictures.
+  MusicTrack = 0;
 }
 
 

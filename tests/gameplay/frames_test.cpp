@@ -101,10 +101,11 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
     EXPECT_EQ(GameState, GameStateMenus);
     EXPECT_EQ(MenuPage, PageMachine);
     EXPECT_EQ(PreviousMenuPage, C.Page);
-    EXPECT_EQ(HoveredLine, 0);
     ASSERT_FALSE(Pages.Calls.empty());
     EXPECT_TRUE(Pages.Calls.back().PageChanged);
     EXPECT_EQ(Pages.Calls.back().Page, PageMachine);
+    EXPECT_EQ(Pages.Calls.back().Hovered, 0);
+    EXPECT_EQ(Pages.Calls.back().State, GameStateMenus);
     EXPECT_EQ(Machine.Credit, C.WantCredit);
     EXPECT_EQ(Machine.DisplayedCredit, C.WantCredit);
     EXPECT_EQ(Machine.Phase, 0);

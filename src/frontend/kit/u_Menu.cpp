@@ -1,8 +1,23 @@
 #include "frontend/kit/u_Menu.h"
+#include <string>
+#include "engine/qv_engine.h"
+#include "engine/u_font.h"
 #include "frontend/kit/u_MenuPages.h"
 
 TMenu *Menu = nullptr;
 TMenuPages *MenuText = nullptr;
 
-// Built with the menu frame driver.
-void TMenu::DrawFps() {}
+// LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount,
+// BackgroundTransitions, ShowHints and KeyPressEdge are defined with the
+// program's globals (u_Variables.cpp).
+uint8_t ExitPictureSeconds = 5, LastExitPictureSeconds = 5;
+bool ShowFps = false;
+
+void TMenu::DrawFps() {
+  if (!Engine) return;
+  // The frame is counted once; the same value is drawn twice.
+  const std::string Text = "FPS: " + std::to_string(Engine->CountFPS());
+  if (!Engine->Font) return;
+  Engine->Font->DrawText(2, 10, Text, 0xFF400000u);
+  Engine->Font->DrawText(1, 10, Text, 0xFFFF0000u);
+}

@@ -26,19 +26,43 @@ public:
   // and the anti-aliasing choice to the running device; Initial resets the
   // device in its current mode.
   void ApplyDisplayMode(const std::string &Code, bool Initial);
-  // Start-up picture and stepped loading (frontend).
+  // Start-up picture and stepped loading (frontend). FrameStartup is the
+  // frame of GameStateStartup and GameStateLoading: the first frame loads
+  // the start-up picture, every later one moves the progress cover and runs
+  // at most one loading step, the 101st hands over to the menus.
   void FrameStartup();
+  // Step 10: the machine list and the counts of the list files.
+  void LoadLists();
+  // Step 20: the random seed, sound switch, line styles, shadows and hints.
+  void SetVisualDefaults();
+  // Step 50: the menu sounds and, with StartMusic, the click sound and the
+  // music.
+  void LoadSounds(bool StartMusic);
   // (end of the stepped loading)
 
   // Menu frame driver, menu keys and exit pictures (frontend; DrawFps is the
   // toolkit's).
   void FrameMenu();
   void FrameExitPictures();
+  // The "FPS: " line, red on a dark red shadow; counts this frame once.
   void DrawFps();
+  // Polls the input and records the press edges of Escape and Space.
+  void ReadMenuKeys();
+  // Shift+I (the FPS line) and Escape in the menus.
+  void HandleMenuKeys();
+  // A click or a held Escape or Space ends the current exit picture early.
+  void WatchSkipInput();
   // (end of the menu frame driver)
 
   // Music playlist (frontend) and cursor loading.
+  // Every frame: a track that has ended is restarted or replaced.
   void KeepMusicPlaying();
+  // Loads and starts a track into music slot 1: Choice 1 a random one of
+  // the language's tracks, c >= 2 track c - 1. A track that does not start
+  // within 5 s turns the music off.
+  void PlayMusic(uint8_t Choice);
+  // Step 30: the cursor picture and CURSOR.TXT (hot spot and colour).
+  void LoadCursor();
   // (end of the playlist)
 
   // Line animation, hover and clicks (toolkit).
@@ -78,3 +102,21 @@ extern TMenu *Menu;
 // The stepped loading's step counter (0 before the first frame, 101 after
 // the loading); the settings are saved only when it is above 99.
 extern uint8_t LoadingStep;
+// Counts of the list files (step 10): languages in LANGS.TXT (at least 1),
+// and per language the music tracks (MUSIC.TXT), object-detail levels
+// (MESHES.TXT) and texture-quality levels (TEXTURES.TXT).
+extern uint8_t LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount;
+// SPLASH.TXT: seconds of each exit picture and of the last one.
+extern uint8_t ExitPictureSeconds, LastExitPictureSeconds;
+// Page changes by a click change the background picture.
+extern bool BackgroundTransitions;
+// The hint box of the hovered line is shown.
+extern bool ShowHints;
+// (end of the stepped loading's globals)
+
+// The press edges of the last ReadMenuKeys, by DirectInput key code: only
+// Escape (1) and Space (57) are kept.
+extern bool KeyPressEdge[256];
+// The FPS line is drawn (Shift+I until Shift is released).
+extern bool ShowFps;
+// (end of the menu frame driver's globals)

@@ -84,10 +84,7 @@ extern uint32_t ExitPictureCount;
 extern uint32_t ExitPictureDue;
 extern TStringList *MachineList;
 
-// Game screens: the hint box and the frame-rate line, and the page ids the
-// game and the shell switch to.
-extern bool ShowHints;
-extern bool ShowFps;
+// The page ids the game and the shell switch to.
 constexpr uint8_t PageMachine = 49;
 constexpr uint8_t PagePlay = 50;
 constexpr uint8_t PageLikelihoodSetup = 51;
@@ -100,3 +97,13 @@ extern uint32_t LastMachineSound;
 
 // The command line (the first parameter selects the language).
 extern std::string CommandLineParameter;
+
+// Menu lists and switches: the counts of the list files LANGS.TXT (at most
+// 8 languages are offered), MUSIC.TXT, MESHES.TXT and TEXTURES.TXT, written
+// by the loading and read by the pages; the hint box switch (not saved);
+// page transitions on clicks; the press edges of the menu keys by
+// DirectInput key code (1 Escape, 57 Space).
+extern uint8_t LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount;
+extern bool ShowHints, BackgroundTransitions;
+extern bool KeyPressEdge[256];
+// (end of the menu lists)

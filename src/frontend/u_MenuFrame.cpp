@@ -1,0 +1,182 @@
+// The menu frame driver with the machine preview, the menu keys, and the
+// exit pictures shown before the program ends.
+#include <cmath>
+#include <string>
+#include "engine/qv_engine.h"
+#include "engine/u_camera.h"
+#include "engine/u_input.h"
+#include "engine/u_surface.h"
+#include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/kit/u_MenuPages.h"
+#include "game/u_MainGame.h"
+#include "game/u_Machine.h"
+#include "platform/win/files.h"
+#include "platform/win/timer.h"
+#include "shell/variables/u_Variables.h"
+#include "sound/u_music.h"
+
+namespace {
+
+constexpr uint8_t KeyEscape = 1, KeySpace = 57, KeyI = 23, KeyLeftShift = 42, KeyRightShift = 54;
+constexpr uint8_t PageMain = 1, PageMachine = 49, PageLanguage = 98, PageQuit = 99;
+
+TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
+
+bool KeyDown(uint8_t Code) { return Engine && Engine->InputEngine && Engine->InputEngine->IsKeyDown(Code); }
+
+void BeginBatch() {
+  if (TQVSpriteEngine *S = Sprites()) S->BeginDraw();
+}
+void EndBatch() {
+  if (TQVSpriteEngine *S = Sprites()) S->EndDraw();
+}
+
+void DrawBackground(uint32_t Color) {
+  TQVSpriteEngine *S = Sprites();
+  if (S && BackgroundTexture.Texture)
+    S->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), BackgroundTexture, false, Color);
+}
+
+void DrawMenuCursor() {
+  if (Cursor) Cursor->Draw(Mouse.HotSpotX, Mouse.HotSpotY, ScaleX, Mouse.CursorColor);
+}
+
+// The machine behind the machine page's picture, seen by a swaying camera.
+// Closes the caller's sprite batch for the 3D drawing and opens a new one.
+void DrawMachinePreview() {
+  EndBatch();
+  if (Camera && MainGame) {
+    const double T = double(FrameTick);
+    Camera->Eye = D3DVECTOR{float(150.0 * std::sin(T / 1000.0)), float(70.0 * std::sin(T / 2400.0) + 20.0), -350.0f};
+    Camera->Target = D3DVECTOR{0.0f, float(Machine.MenuLookAtHeight), 0.0f};
+    Camera->ApplyView();
+    MainGame->RenderMachine();
+  }
+  BeginBatch();
+  DrawBackground(0xAAFFFFFFu);
+}
+
+// Background, preview, lines and hint of a menu frame.
+void DrawPage() {
+  DrawBackground(0xFFFFFFFFu);
+  if (MenuPage == PageMachine) DrawMachinePreview();
+  Menu->DrawLines();
+  if (ShowHints) Menu->DrawHint();
+}
+
+// Kind, duration and sound number of the transition that brings in exit
+// picture N. Pictures above the third cross-fade in.
+void ExitPictureTransition(uint32_t N, uint8_t &Kind, uint16_t &Duration, uint8_t &Sound) {
+  Duration = 1500;
+  switch (N) {
+  case 1: Kind = 1, Sound = 2; break;
+  case 2: Kind = 2, Sound = 5; break;
+  case 3: Kind = CloseRequested ? 0 : 2, Sound = 4; break;
+  default: Kind = 3, Sound = 4; break;
+  }
+}
+
+} // namespace
+
+void TMenu::ReadMenuKeys() {
+  const bool Esc = KeyDown(KeyEscape), Spc = KeyDown(KeySpace);
+  if (Engine && Engine->InputEngine) Engine->InputEngine->Update();
+  KeyPressEdge[KeyEscape] = !Esc && KeyDown(KeyEscape);
+  KeyPressEdge[KeySpace] = !Spc && KeyDown(KeySpace);
+}
+
+void TMenu::HandleMenuKeys() {
+  if (KeyDown(KeyLeftShift) || KeyDown(KeyRightShift)) {
+    if (KeyDown(KeyI)) ShowFps = true;
+  } else {
+    ShowFps = false;
+  }
+  if (KeyPressEdge[KeyEscape] && MenuPage != PageLanguage) {
+    TransitionKind = 0;
+    PreviousMenuPage = MenuPage;
+    ClickedLineFont = 0;
+    MenuPage = MenuPage == PageMain ? PageQuit : PageMain;
+    if (MenuText) MenuText->BuildPage(true);
+  }
+}
+
+void TMenu::WatchSkipInput() {
+  if (TransitionKind != 0) return;
+  if (Mouse.LeftClick || Mouse.MiddleClick || Mouse.RightClick || (KeyDown(KeyEscape) && !KeyPressEdge[KeyEscape]) ||
+      (KeyDown(KeySpace) && !KeyPressEdge[KeySpace]))
+    ExitPictureDue = FrameTick;
+}
+
+void TMenu::FrameMenu() {
+  ReadMenuKeys();
+  HandleMenuKeys();
+  BeginBatch();
+  if (TransitionKind == 0) {
+    DrawPage();
+    DrawMenuCursor();
+    EndBatch();
+    UpdateHover();
+    HandleClicks();
+    if (ShowFps) DrawFps();
+  } else if (TransitionKind == 4) {
+    // The old picture fades out over the new page; clicks wait.
+    DrawPage();
+    Effects->Render(255, true, true);
+    DrawMenuCursor();
+    EndBatch();
+    UpdateHover();
+  } else {
+    Effects->Render(0, true, true);
+    if (TransitionKind == 0) {
+      if (TransitionSetup.FadeKind != 0)
+        Effects->StartTransition("X", TransitionSetup.FadeKind, TransitionSetup.FadeDuration, 0, false);
+      DrawBackground(0xFFFFFFFFu);
+    }
+    DrawMenuCursor();
+    EndBatch();
+  }
+}
+
+void TMenu::FrameExitPictures() {
+  ReadMenuKeys();
+  WatchSkipInput();
+  BeginBatch();
+  if (TransitionKind != 0) {
+    if (ExitPictureCount == 2)
+      Effects->Render(1, true, true);
+    else
+      Effects->Render(0, false, true);
+    if (TransitionKind == 0) DrawBackground(0xFFFFFFFFu);
+    EndBatch();
+    // A click during a transition does not cut the next picture short.
+    Mouse.LeftClick = Mouse.RightClick = Mouse.MiddleClick = false;
+    return;
+  }
+  DrawBackground(0xFFFFFFFFu);
+  if (FrameTick < ExitPictureDue) {
+    EndBatch();
+    return;
+  }
+  if (ExitPictureCount == 0) {
+    // The last picture stays until the window is closed.
+    Sleep(500);
+    EndBatch();
+    return;
+  }
+  const uint32_t N = ExitPictureCount;
+  uint8_t Kind = 0, Sound = 0;
+  uint16_t Duration = 0;
+  ExitPictureTransition(N, Kind, Duration, Sound);
+  const std::string Localised = "SPLASH" + std::to_string(N) + "-" + std::to_string(Language) + ".K7G";
+  Effects->StartTransition(platform::FileExists("GRAPHICS\\" + Localised) ? Localised
+                                                                           : "SPLASH" + std::to_string(N) + ".K7G",
+                           Kind, Duration, Sound, false);
+  if (SoundOn && TransitionKind != 0 && Sound > 1 && MusicEngine)
+    MusicEngine->PlaySound(0x4080, int32_t(Sound) + 1, nullptr);
+  ExitPictureCount = N - 1;
+  if (ExitPictureCount == 0) ExitPictureSeconds = LastExitPictureSeconds;
+  ExitPictureDue = FrameTick + uint32_t(ExitPictureSeconds) * 1000u;
+  EndBatch();
+}

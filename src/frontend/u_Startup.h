@@ -1,0 +1,22 @@
+// Helpers of the start-up modules: the small list files of the data folder
+// (LANGS.TXT, SPLASH.TXT, CURSOR.TXT, ...) read as scrambled text lists.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include "engine/u_typedefs.h"
+
+namespace startup {
+// Reads the scrambled text list Name of the data folder; false (and an
+// empty list) when it is missing or unreadable.
+bool ReadListFile(const std::string &Name, TStringList &List);
+// Line Index as a decimal whole number when it lies in Min..Max, else
+// Default (also for a missing line).
+int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64_t Min, int64_t Max);
+// Lines of a list file as the loading counts them: one less when the last
+// line is empty; at most 255.
+uint8_t CountLines(const TStringList &List);
+// Ends the program with a message box (and its line on standard error)
+// and a non-zero status.
+[[noreturn]] void EndWithMessage(const std::string &Text);
+} // namespace startup
