@@ -186,14 +186,22 @@ void TSoak::RandomInput() {
   }
   for (int b = 0; b < 2; ++b)
     if (ButtonFrames[b] > 0 && --ButtonFrames[b] == 0) In.Buttons[b] = 0;
+  const TMachine &M = Machine;
   // Coins: F1..F5, sometimes together with a start in the same step.
   if (Chance(0.02)) {
     HoldKey(uint8_t(DikF1 + Pick(5)), 1 + Pick(4));
     if (Chance(0.5)) HoldKey(DikSpace, 1 + Pick(3));
   }
+  // The idle step of a machine that could start: a coin and the start
+  // together, so that the coin still counts up while the bet is taken.
+  const bool Idle = M.IsLeverMachine ? M.Phase == 5 : M.Phase == 10 || M.Phase == 255;
+  if (Idle && M.DisplayedCredit == M.Credit && !In.Keys[DikF1] && Chance(0.05)) {
+    HoldKey(uint8_t(DikF1 + Pick(5)), 1 + Pick(2));
+    HoldKey(DikSpace, 1 + Pick(3));
+  }
   if (Chance(0.08)) HoldKey(DikSpace, 1 + Pick(30));
   if (Chance(0.01)) HoldKey(DikReturn, 1 + Pick(3));
-  if (Chance(0.002)) HoldKey(DikF12, 1 + Pick(5));
+  if (Chance(0.0005)) HoldKey(DikF12, 1 + Pick(5));
   if (Chance(0.01)) HoldKey(CameraKeys[Pick(int(sizeof CameraKeys))], 1 + Pick(40));
   if (Chance(0.005)) In.Wheel += (Pick(2) ? 120 : -120);
   // The mouse: moves, presses and clicks on whatever lies under it.
@@ -268,7 +276,7 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
   std::printf("%-14s frames %" PRIu64 "  %.0f frames/s  inserted %" PRId64 "  won %" PRId64 "  staked %" PRId64
               "  paid out %" PRId64 "  credit %d  counting %d  games ~%" PRIu64 "  escapes %" PRIu64
               "  closes %" PRIu64 "  competitions %" PRIu64 "  ",
-              Name.c_str(), f, Seconds > 0 ? double(f) / Seconds : 0.0, MoneyLedger.Inserted, MoneyLedger.Won,
+              Name.c_str(), Bad ? Bad : f, Seconds > 0 ? double(f) / Seconds : 0.0, MoneyLedger.Inserted, MoneyLedger.Won,
               Staked, MoneyLedger.PaidOut, Machine.DisplayedCredit, Machine.Credit - Machine.DisplayedCredit,
               Games, Escapes, Closes, Competitions);
   if (Bad) {
