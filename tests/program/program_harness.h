@@ -156,6 +156,11 @@ class TFastNullRenderer : public platform::NullRenderer {
 public:
   void Clear(DWORD, D3DCOLOR, float, DWORD, const D3DVIEWPORT8 &) override { ++Clears; }
 };
+class TFastNullVideo : public platform::NullVideo {
+public:
+  platform::IRenderBackend *Renderer() override { return &Fast; }
+  TFastNullRenderer Fast;
+};
 class TScriptedNull : public TScriptedVideo<platform::NullVideo> {
 public:
   using TScriptedVideo<platform::NullVideo>::TScriptedVideo;
