@@ -30,11 +30,14 @@ namespace programtest {
 
 class FrameFixture : public ::testing::Test {
 protected:
+  // The video back end of the frames (the null one unless a test picks
+  // another before SetUp).
+  virtual platform::IVideoBackend *Backend() { return &Video; }
   void SetUp() override {
     CopyData(Dir.Path);
     ASSERT_EQ(chdir((Dir.Path + "/DATAS").c_str()), 0);
     platform::ResetWindowSystem();
-    platform::SetVideoBackend(&Video);
+    platform::SetVideoBackend(Backend());
     platform::SetClock(&Clock);
     platform::SetAudioBackend(&Audio);
     SetHaltHandler([](int Code) { throw THaltSignal{Code}; });
@@ -47,8 +50,8 @@ protected:
     Cursor = &Pointer;
     E = new TQVEngine();
     Engine = E;
-    E->Width = 800;
-    E->Height = 600;
+    E->Width = Width;
+    E->Height = Height;
     E->Fullscreen = false;
     E->OnDrawFrame = HandleFrame;
     ASSERT_EQ(E->Initialize(), S_OK);
@@ -66,6 +69,9 @@ protected:
     Mouse = TMouseState();
     MusicTrack = 0;
     MusicChoice = 0;
+    LoadingStep = 0;
+    DisplaySetup = TDisplaySetup();
+    ScaleX = ScaleY = 1;
   }
   void TearDown() override {
     delete MusicEngine;
@@ -107,6 +113,7 @@ protected:
     }
   }
 
+  uint32_t Width = 800, Height = 600;
   testsupport::TempDir Dir;
   TFastNullVideo Video;
   platform::ScriptedClock Clock;
