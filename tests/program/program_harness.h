@@ -33,6 +33,11 @@ namespace programtest {
 
 namespace fs = std::filesystem;
 
+// Writes ARGB pixels as a PNG file (png_write.cpp).
+bool WriteFramePng(const std::string &Path, const std::vector<uint32_t> &Pixels, int Width, int Height);
+// Where the runs put their frames: tests/frames in the build folder.
+inline fs::path FramesDir() { return fs::canonical("/proc/self/exe").parent_path() / "frames"; }
+
 // The folder of the test executable's build tree.
 inline fs::path BuildDir() { return fs::canonical("/proc/self/exe").parent_path().parent_path(); }
 // The data folder the build generated.
@@ -203,6 +208,9 @@ struct TRunOptions {
   uint32_t FrameMs = 20;
   uint32_t MaxFrames = 8000; // the child gives up (status 3) after this many
   std::vector<std::string> Arguments;
+  // The number of the first frame the SDL run saves
+  // (tests/frames/run-<n>-<stage>.png).
+  int FirstFrameNumber = 1;
 };
 
 // Writes what the child knows into Dir and is called just before it exits.
@@ -261,7 +269,19 @@ inline TRunResult RunProgram(const fs::path &Root, TScript Script, const TRunOpt
       platform::SetVideoBackend(&Video);
       static std::vector<std::string> NoBoxes;
       Boxes = &NoBoxes;
-      User.SaveFrame = [](const std::string &) { return false; };
+      static int Number = O.FirstFrameNumber;
+      Number = O.FirstFrameNumber;
+      User.SaveFrame = [](const std::string &Stage) {
+        std::vector<uint32_t> Pixels;
+        UINT W = 0, H = 0;
+        if (!Video.Renderer()->ReadBackBuffer(Pixels, W, H)) return false;
+        fs::create_directories(FramesDir());
+        const fs::path P = FramesDir() / ("run-" + std::to_string(Number) + "-" + Stage + ".png");
+        ++Number;
+        const bool Ok = WriteFramePng(P.string(), Pixels, int(W), int(H));
+        User.Record("frame.saved", P.filename().string());
+        return Ok;
+      };
     } else {
       static TScriptedNull Video(User, Guarded, Clock, O.FrameMs);
       platform::SetVideoBackend(&Video);

@@ -209,7 +209,10 @@ void RunBoth(const TRunOptions &O) {
   EXPECT_EQ(First.Value("exit.GameState"), "250");
   EXPECT_TRUE(testsupport::Exists(Dir.Path + "/DATAS/FIRSTINT.CFG")) << "the settings were written";
 
-  TRunResult Second = RunProgram(Dir.Path, SecondStart, O);
+  TRunOptions Again = O;
+  for (const std::string &R : First.Records)
+    if (R.compare(0, 12, "frame.saved=") == 0) ++Again.FirstFrameNumber;
+  TRunResult Second = RunProgram(Dir.Path, SecondStart, Again);
   EXPECT_EQ(Second.Status, 0) << Second.Stderr;
   EXPECT_EQ(Second.Value("run2.page"), "1") << "no language page on the second start";
   EXPECT_EQ(Second.Value("run2.language"), "1");
@@ -217,5 +220,12 @@ void RunBoth(const TRunOptions &O) {
 }
 
 TEST(WholeProgram, DISABLED_PlayedOnTheNullBackEnd) { RunBoth(TRunOptions{}); }
+
+// The same on SDL's offscreen driver; every stage's frame is saved.
+TEST(WholeProgram, DISABLED_PlayedOnSdlsOffscreenDriver) {
+  TRunOptions O;
+  O.Sdl = true;
+  RunBoth(O);
+}
 
 } // namespace
