@@ -1,7 +1,10 @@
-// links: engine platform_sdl platform_null
+// links: render platform_sdl platform_null
 // The scrambler's throughput and the cost of one empty frame through the
-// engine on the null and the OpenGL (offscreen) back ends.
+// engine on the null and the OpenGL (offscreen) back ends, and a play frame
+// of each demo machine on the null back end (flow step and machine
+// renderer inside the engine's frame).
 #include <benchmark/benchmark.h>
+#include "../tests/rendering/machine_scene.h"
 #include <cstdlib>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
@@ -45,6 +48,7 @@ BENCHMARK(NullFrame);
 
 static void GlFrame(benchmark::State &State) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ZK_FRAME_PACING", "off", 0); // measured unpaced
   platform::SdlVideo V;
   if (!V.Init()) {
     State.SkipWithError("no SDL video");
@@ -53,3 +57,54 @@ static void GlFrame(benchmark::State &State) {
   Frame(State, V);
 }
 BENCHMARK(GlFrame);
+
+namespace {
+void PlayStep() {
+  if (Machine.IsLeverMachine)
+    MainGame->RunLeverMachine();
+  else
+    MainGame->RunDiscMachine();
+  MainGame->RenderMachine();
+}
+} // namespace
+
+static void NullPlayFrame(benchmark::State &State, const std::string &Entry) {
+  platform::ResetWindowSystem();
+  platform::NullVideo V;
+  platform::SetVideoBackend(&V);
+  TQVEngine E;
+  Engine = &E;
+  E.Width = 800;
+  E.Height = 600;
+  E.Fullscreen = false;
+  if (Failed(E.Initialize())) {
+    State.SkipWithError("no device");
+    return;
+  }
+  {
+    machinescene::TMachineScene Scene;
+    std::string Error;
+    if (!Scene.Load(Entry, Error)) {
+      State.SkipWithError(Error.c_str());
+    } else {
+      Scene.Prepare(machinescene::TMoment::Turning);
+      E.OnDrawFrame = PlayStep;
+      for (auto _ : State) {
+        FrameTick += 16;
+        E.RunFrame();
+      }
+      E.OnDrawFrame = nullptr;
+    }
+  }
+  E.CloseScene();
+  Engine = nullptr;
+  platform::SetVideoBackend(nullptr);
+}
+
+static const int NullPlayFramesRegistered = [] {
+  for (const std::string &Entry : machinescene::DemoMachines())
+    benchmark::RegisterBenchmark(("NullPlayFrame/" + Entry.substr(0, Entry.size() - 4)).c_str(), NullPlayFrame,
+                                 Entry)
+        ->Unit(benchmark::kMicrosecond);
+  return 0;
+}();

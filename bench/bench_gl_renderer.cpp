@@ -1,8 +1,12 @@
-// links: platform_sdl platform
+// links: render platform_sdl platform_null platform
 // The OpenGL renderer on the offscreen driver: a frame of screen quads with
 // a texture (sprites, text), and a lit, textured indexed mesh with a texture
 // cell and a sphere map (a machine part), each with the GL state changes
-// per frame reported.
+// per frame reported; and a full frame of each demo machine at 1024 x 768
+// (play state, reels turning) with its cost in units of one full-screen
+// textured quad frame (FullScreenQuad).
+#include <chrono>
+#include "../tests/rendering/machine_scene.h"
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/sdl/gl_renderer.h"
@@ -21,6 +25,7 @@ struct Setup {
   bool Ok = false;
   Setup() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ZK_FRAME_PACING", "off", 0); // measured unpaced
     if (!Video.Init() || !Video.CreateMainWindow("bench", 0, 0, 800, 600, false)) return;
     platform::SetVideoBackend(&Video);
     D3D = Direct3DCreate8(D3D_SDK_VERSION);
@@ -164,5 +169,120 @@ void LitMesh(benchmark::State &State) {
   State.SetItemsProcessed(int64_t(State.iterations()) * 10 * int64_t(I.size() / 3));
 }
 BENCHMARK(LitMesh)->Arg(40);
+
+// An engine with its device at 1024 x 768 on the offscreen driver.
+struct EngineSetup {
+  platform::SdlVideo Video;
+  TQVEngine *E = nullptr;
+  IDirect3DTexture8 *Tex = nullptr;
+  TScreenVertex Quad[4] = {};
+  bool Ok = false;
+  EngineSetup() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::ResetWindowSystem();
+    if (!Video.Init()) return;
+    platform::SetVideoBackend(&Video);
+    E = new TQVEngine();
+    Engine = E;
+    E->Width = 1024;
+    E->Height = 768;
+    E->Fullscreen = false;
+    if (Failed(E->Initialize())) return;
+    E->Device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Tex);
+    D3DLOCKED_RECT L;
+    Tex->LockRect(0, &L, nullptr, 0);
+    auto *P = static_cast<uint32_t *>(L.pBits);
+    for (int I = 0; I < 256 * 256; ++I) P[I] = 0xFF000000u | uint32_t(I * 2654435761u >> 8);
+    Tex->UnlockRect(0);
+    const float W = 1024, H = 768;
+    const float Corners[4][4] = {{0, 0, 0, 0}, {W, 0, 1, 0}, {0, H, 0, 1}, {W, H, 1, 1}};
+    for (int I = 0; I < 4; ++I) {
+      Quad[I].X = Corners[I][0] - 0.5f;
+      Quad[I].Y = Corners[I][1] - 0.5f;
+      Quad[I].Z = 0;
+      Quad[I].Rhw = 1;
+      Quad[I].Color = 0xFFFFFFFFu;
+      Quad[I].Tu = Corners[I][2];
+      Quad[I].Tv = Corners[I][3];
+    }
+    Ok = true;
+  }
+  ~EngineSetup() {
+    if (Tex) Tex->Release();
+    if (E) {
+      E->CloseScene();
+      delete E;
+    }
+    Engine = nullptr;
+    delete Camera;
+    Camera = nullptr;
+    platform::ResetWindowSystem();
+    platform::SetVideoBackend(nullptr);
+  }
+  // One frame of one full-screen textured quad.
+  void QuadFrame() {
+    IDirect3DDevice8 *D = E->Device;
+    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    D->BeginScene();
+    D->SetRenderState(D3DRS_LIGHTING, FALSE);
+    D->SetRenderState(D3DRS_ZENABLE, FALSE);
+    D->SetTexture(0, Tex);
+    D->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    D->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Quad, sizeof Quad[0]);
+    D->SetRenderState(D3DRS_ZENABLE, TRUE);
+    D->SetTexture(0, nullptr);
+    D->EndScene();
+    D->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  // Seconds per quad frame, measured over Frames frames.
+  double QuadSeconds(int Frames) {
+    QuadFrame();
+    auto T0 = std::chrono::steady_clock::now();
+    for (int I = 0; I < Frames; ++I) QuadFrame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / Frames;
+  }
+};
+
+void FullScreenQuad(benchmark::State &State) {
+  EngineSetup S;
+  if (!S.Ok) {
+    State.SkipWithError("no OpenGL context on the offscreen driver");
+    return;
+  }
+  for (auto _ : State) S.QuadFrame();
+}
+BENCHMARK(FullScreenQuad)->Unit(benchmark::kMillisecond);
+
+void MachineFrame(benchmark::State &State, const std::string &Entry) {
+  EngineSetup S;
+  if (!S.Ok) {
+    State.SkipWithError("no OpenGL context on the offscreen driver");
+    return;
+  }
+  machinescene::TMachineScene Scene;
+  std::string Error;
+  if (!Scene.Load(Entry, Error)) {
+    State.SkipWithError(Error.c_str());
+    return;
+  }
+  Scene.Prepare(machinescene::TMoment::Turning);
+  Scene.DrawFrame(16);
+  const double Unit = S.QuadSeconds(30);
+  auto T0 = std::chrono::steady_clock::now();
+  for (auto _ : State) {
+    Scene.DrawFrame(16);
+    S.E->Device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  const double Frame =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / double(State.iterations());
+  State.counters["units"] = Frame / Unit;
+}
+
+const int MachineFramesRegistered = [] {
+  for (const std::string &Entry : machinescene::DemoMachines())
+    benchmark::RegisterBenchmark(("MachineFrame/" + Entry.substr(0, Entry.size() - 4)).c_str(), MachineFrame, Entry)
+        ->Unit(benchmark::kMillisecond);
+  return 0;
+}();
 
 } // namespace

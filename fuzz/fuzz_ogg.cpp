@@ -7,10 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// libvorbisfile itself loses a few bytes when it fails to open some damaged
-// streams; those leaks are not ours.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   static platform::NullAudio Audio(44100, 1);
   static TQVMusicEngine *Engine = [] {

@@ -218,14 +218,23 @@ HRESULT TBasisScene::ChangeDisplayMode(uint32_t NewWidth, uint32_t NewHeight, in
   }
 
   HRESULT Hr = ResetDevice();
-  if (Failed(Hr)) return Hr;
+  if (Failed(Hr)) {
+    // The message loop tries the reset again; when it succeeds, the window
+    // takes the new mode's style and place then.
+    ModeChangePending = true;
+    return Hr;
+  }
+  FinishModeChange();
+  return S_OK;
+}
 
+void TBasisScene::FinishModeChange() {
+  ModeChangePending = false;
   ApplyWindowStyle();
   if (Windowed)
     SetWindowPos(Wnd, HWND_NOTOPMOST, WindowBounds.left, WindowBounds.top, WindowBounds.right - WindowBounds.left,
                  WindowBounds.bottom - WindowBounds.top, SWP_SHOWWINDOW);
   Ready = true;
-  return S_OK;
 }
 
 HRESULT TBasisScene::ApplyWindowStyle() {
@@ -282,13 +291,29 @@ bool TBasisScene::RunLoopStep() {
     DispatchMessageA(&LoopMsg);
   } else if (LoopMsg.message != WM_QUIT) {
     if (Active && Ready) {
-      if (Failed(RunFrame())) SendMessageA(Wnd, WM_CLOSE, 0, 0);
+      if (Failed(RunFrame())) {
+        // A failed frame asks the program to close. While frames keep
+        // failing (a reset that never succeeds) the request is repeated
+        // once a second, not on every pass, with a pause between tries: a
+        // close the program could not carry out in a frame still ends it.
+        const DWORD Now = GetTickCount();
+        if (!FrameFailing || Now - FailureCloseTick >= 1000) {
+          FrameFailing = true;
+          FailureCloseTick = Now;
+          SendMessageA(Wnd, WM_CLOSE, 0, 0);
+        } else {
+          Sleep(100);
+        }
+      } else {
+        FrameFailing = false;
+      }
     } else if (Active && Device && !Ready) {
       // A reset that failed at the end of a size change (or a mode change)
       // is tried again, so that the program does not stay without frames
       // for good.
-      if (Succeeded(ResetDevice())) Ready = true;
-      else Sleep(100);
+      if (Failed(ResetDevice())) Sleep(100);
+      else if (ModeChangePending) FinishModeChange();
+      else Ready = true;
     }
   }
   if (CloseWhileNotReady) {

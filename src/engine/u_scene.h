@@ -76,6 +76,13 @@ private:
   bool LoopStarted = false;
   // A WM_CLOSE arrived while no frames are produced.
   bool CloseWhileNotReady = false;
+  // A change of display mode whose reset failed: the retry that succeeds
+  // finishes it (window style and place).
+  bool ModeChangePending = false;
+  void FinishModeChange();
+  // Frames that keep failing: when the last close request for them went out.
+  bool FrameFailing = false;
+  DWORD FailureCloseTick = 0;
   void ReleaseDirect3D();
 };
 

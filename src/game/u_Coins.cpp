@@ -73,6 +73,11 @@ void EndCompetition() {
 
 } // namespace
 
+void PayOutCredit() {
+  MoneyLedger.PaidOut += Machine.Credit;
+  Machine.Credit = 0;
+}
+
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay) {
   uint8_t S = ValidBetStep(Step);
   return CreditDisplay ? CreditDisplayBets[S] : CoinMachineBets[S];
@@ -118,6 +123,7 @@ uint16_t TMainGame::InsertCoinLever() {
   PlaySlot(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
   M.Credit = M.DisplayedCredit + Value;
+  MoneyLedger.Inserted += Value;
   M.PlayCoinAnim = 1.0f;
   if (Covered && M.Bet <= M.Credit) UpdateStatistics();
   return Value;
@@ -132,6 +138,7 @@ uint8_t TMainGame::InsertCoinDisc() {
   if (Coin == 0) return 0;
   PlaySlot(CoinSound);
   M.Credit = M.DisplayedCredit + int32_t(Coin) * 10;
+  MoneyLedger.Inserted += int32_t(Coin) * 10;
   return Coin;
 }
 
@@ -182,12 +189,12 @@ void TMainGame::CheckPayoutDisc(bool Apply) {
   if (KeyHeld(KeyF12) || M.PayingOut) {
     M.PayingOut = 1;
     EndCompetition();
-    if (Apply) M.Credit = 0;
+    if (Apply) PayOutCredit();
   } else if (ClickEvent() && M.HoverCashout) {
     M.PayingOut = 1;
     if (Apply) {
       EndCompetition();
-      M.Credit = 0;
+      PayOutCredit();
     }
   }
 }

@@ -231,10 +231,13 @@ void TMainGame::RunDiscMachine() {
     M.InSpecialGames = M.DisplayedSpecialGames > 0;
     if (Due()) {
       if (CompetitionOn && CompetitionRunning) ++CompetitionGame;
-      if (S)
+      if (S) {
         SimBalance -= M.Stake;
-      else
-        M.Credit = M.DisplayedCredit - M.Stake;
+      } else {
+        // Off the booked credit, whatever the display still counts.
+        M.Credit -= M.Stake;
+        MoneyLedger.Staked += M.Stake;
+      }
       if (M.FirstReelRespin) {
         M.Phase = 40;
       } else {
@@ -490,7 +493,8 @@ void TMainGame::RunDiscMachine() {
       M.Phase = 125;
       DueIn(1000);
       int32_t Payout = std::max(M.RiskPayout, int32_t(0));
-      M.Credit = M.DisplayedCredit + Payout % 1000;
+      M.Credit += Payout % 1000;
+      MoneyLedger.Won += Payout % 1000;
       M.SpecialGames = Games(int64_t(M.DisplayedSpecialGames) + Payout / 1000);
       if (CompetitionOn) CompetitionPoints = Games(int64_t(CompetitionPoints) + (Payout % 1000) / 10);
       if (!Silent) {
@@ -506,7 +510,11 @@ void TMainGame::RunDiscMachine() {
     if (Due()) {
       M.Phase = 120;
       if (!S) {
-        M.Credit = M.DisplayedCredit + int32_t(EvaluateWin(false)) * 10;
+        // The booked credit first, then the win onto it.
+        const int32_t Booked = M.Credit;
+        const int32_t Win = int32_t(EvaluateWin(false)) * 10;
+        M.Credit = Booked + Win;
+        MoneyLedger.Won += Win;
         DueIn(1000);
       } else {
         SimBalance += int32_t(EvaluateWin(false)) * 10;
@@ -517,8 +525,8 @@ void TMainGame::RunDiscMachine() {
   case 120:
     PayCheck(false);
     if (Due() && Settled()) {
-      if (M.PayingOut == 1 && M.DisplayedCredit > 0) {
-        M.Credit = 0;
+      if (!S && M.PayingOut == 1 && M.DisplayedCredit > 0) {
+        PayOutCredit();
       } else {
         M.Phase = 130;
         M.ReelsStopped = 1;
@@ -534,8 +542,8 @@ void TMainGame::RunDiscMachine() {
       M.SpecialGames = M.SpecialGamesMax;
     }
     if (Due() && Settled()) {
-      if (M.PayingOut == 1 && M.DisplayedCredit > 0) {
-        M.Credit = 0;
+      if (!S && M.PayingOut == 1 && M.DisplayedCredit > 0) {
+        PayOutCredit();
       } else {
         M.Phase = 130;
         M.ReelsStopped = 1;
@@ -571,7 +579,7 @@ void TMainGame::RunDiscMachine() {
 
   case 255:
     PayCheck(false);
-    if (!S && M.PayingOut && M.Credit > 0) M.Credit = 0;
+    if (!S && M.PayingOut && M.Credit > 0) PayOutCredit();
     if (!Settled()) break;
     if (!S && !CompetitionOn && !CoinKeysDown) InsertCoinDisc();
     ClearCompletedSeries();
@@ -580,9 +588,10 @@ void TMainGame::RunDiscMachine() {
     // The simulation books its money on SimBalance: the credit is not paid
     // out there, and a game is counted once.
     if (!S && M.DisplayedCredit >= AutoPayoutCredit) {
-      M.Credit = 0;
+      PayOutCredit();
+      // The end bonus is never negative: nothing after 9000 games.
       if (CompetitionOn && !M.PayingOut)
-        CompetitionPoints = Games(int64_t(CompetitionPoints) + 9000 - int64_t(CompetitionGame));
+        CompetitionPoints = Games(int64_t(CompetitionPoints) + std::max<int64_t>(9000 - int64_t(CompetitionGame), 0));
       M.PayingOut = 1;
     } else if (Due()) {
       M.Phase = 10;

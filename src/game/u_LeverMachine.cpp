@@ -196,12 +196,20 @@ void Idle(TMainGame &G) {
 void TakeBet(TMainGame &G) {
   TMachine &M = Machine;
   M.ReelsStopped = 0;
-  if (M.HasCreditDisplay) M.Credit = Wrap32(int64_t(M.DisplayedCredit) - M.Bet);
+  // The bet comes off the booked credit: a coin inserted in the idle step
+  // that started this game may still be counting up on the display.
+  if (M.HasCreditDisplay)
+    M.Credit = Wrap32(int64_t(M.Credit) - M.Bet);
+  else
+    MoneyLedger.Inserted += M.Bet; // the coin that plays this game
+  MoneyLedger.Staked += M.Bet;
   PlaySlot(SoundBet);
   if (!MenuLines[1].Text.empty()) {
     for (uint8_t i = 1; i <= 4; ++i) MenuLines[i].Text.clear();
-    Menu->PlaceLines("1-20,2-20,3-20,4-20,");
-    Menu->SetLineBehavior("011-A0000,021-A0000,031-A0000,041-A0000,");
+    if (Menu) {
+      Menu->PlaceLines("1-20,2-20,3-20,4-20,");
+      Menu->SetLineBehavior("011-A0000,021-A0000,031-A0000,041-A0000,");
+    }
   }
   G.ScatterTrayCoins(false);
   M.Phase = 10;
@@ -484,33 +492,47 @@ void EvaluateAfterNudging(TMainGame &G) {
   Evaluate(G, true);
 }
 
+// What a forced pay-out leaves in the machine.
+int32_t ForcedPayoutTarget = 0;
+
+// A credit above the cap: the display jumps to the credit (it shows at most
+// 99999) and the pay-out pays down to ForcedPayoutRest x 100 (never more
+// than is shown); what the display cannot show stays as credit on top of
+// that rest.
+void ForcePayout(TMainGame &G) {
+  TMachine &M = Machine;
+  const int32_t Shown = std::min<int32_t>(M.Credit, 99999);
+  ForcedPayoutTarget = std::min<int32_t>(int32_t(M.ForcedPayoutRest) * 100, Shown) + (M.Credit - Shown);
+  M.DisplayedCredit = Shown;
+  M.PayingOut = 1;
+  M.ForcedPayout = 1;
+  G.UpdateStatistics();
+}
+
 void PayWin(TMainGame &G) {
   TMachine &M = Machine;
   M.TrayCoins = 0;
   M.TrayCoinAlpha = 255;
   if (M.HasCreditDisplay) {
+    // Wins are booked onto the credit as it stands, whatever the display
+    // still counts.
+    int64_t w = int64_t(M.LastWin) * M.Bet;
     if (M.JackpotWon && M.JackpotMax > 0 && HighestBetStep()) {
-      M.Credit = Wrap32(int64_t(M.DisplayedCredit) + M.Jackpot);
-      M.Won = Wrap32(int64_t(M.Won) + M.Jackpot);
-      M.Balance = Wrap32(int64_t(M.Balance) + M.Jackpot);
+      w = M.Jackpot;
       M.Jackpot = 0;
-    } else {
-      int64_t w = int64_t(M.LastWin) * M.Bet;
-      M.Credit = Wrap32(int64_t(M.DisplayedCredit) + w);
-      M.Won = Wrap32(int64_t(M.Won) + w);
-      M.Balance = Wrap32(int64_t(M.Balance) + w);
     }
-    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100) {
-      M.DisplayedCredit = std::min<int32_t>(M.Credit, 99999);
-      M.Credit = M.DisplayedCredit;
-      M.PayingOut = 1;
-      M.ForcedPayout = 1;
-      G.UpdateStatistics();
-    }
+    M.Credit = Wrap32(int64_t(M.Credit) + w);
+    M.Won = Wrap32(int64_t(M.Won) + w);
+    M.Balance = Wrap32(int64_t(M.Balance) + w);
+    MoneyLedger.Won += w;
+    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100) ForcePayout(G);
   } else if (M.LastWin > 50) {
+    // The coins beyond the tray's 50 are paid at once.
     int64_t Rest = int64_t(M.LastWin - 50) * M.Bet;
     M.Won = Wrap32(int64_t(M.Won) + Rest);
     M.Balance = Wrap32(int64_t(M.Balance) + Rest);
+    MoneyLedger.Won += Rest;
+    MoneyLedger.PaidOut += Rest;
     M.LastWin = 50;
   }
   if (M.LastWin > 0 && M.WinClearsHolds) M.HoldsAllowed = 0;
@@ -531,6 +553,8 @@ void CoinsIntoTray(TMainGame &G) {
     DueIn(150);
     M.Won = Wrap32(int64_t(M.Won) + M.Bet);
     M.Balance = Wrap32(int64_t(M.Balance) + M.Bet);
+    MoneyLedger.Won += M.Bet;
+    MoneyLedger.PaidOut += M.Bet;
     M.TrayCoins += 1;
     PlaySlot(SoundTrayCoin);
     G.UpdateStatistics();
@@ -588,11 +612,12 @@ void EndOfGame(TMainGame &G) {
 
 void PayOut() {
   TMachine &M = Machine;
-  // What stays in the machine; a pay-out never raises the credit.
-  int32_t Target = M.ForcedPayout ? int32_t(M.ForcedPayoutRest) * 100 : 0;
-  Target = std::min(Target, std::max(M.DisplayedCredit, 0));
+  // What stays in the machine: after a forced pay-out the credit it kept,
+  // else nothing.
+  const int32_t Target = M.ForcedPayout ? ForcedPayoutTarget : 0;
   if (M.DisplayedCredit != Target) {
     M.PayingOut = 1;
+    MoneyLedger.PaidOut += int64_t(M.Credit) - Target;
     M.Credit = Target;
     M.TrayCoinAlpha = 255;
     DueIn(500);
@@ -676,7 +701,4 @@ void TMainGame::RunLeverMachine() {
   default: break;
   }
 }
-
-// Built with the game-screen help and statistics lines.
-void TMainGame::ShowLeverHelpLines() {}
 

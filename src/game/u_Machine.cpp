@@ -19,12 +19,14 @@ TLikelihood Likelihood;
 uint32_t SimGames = 0;
 int32_t SimBalance = 0;
 uint8_t CompetitionOn = 0, CompetitionRunning = 0;
+uint8_t CompetitionIntro = 0;
 uint16_t CompetitionGame = 0, CompetitionPoints = 0, CompetitionHiscore = 0;
 int32_t CompetitionCredit = 0;
 uint8_t NewCompetitionHiscore = 0;
 int32_t Hiscore = 0;
 uint8_t NewHiscore = 0;
 uint8_t MouseLatch = 0, ReturnLatch = 0, CoinKeysDown = 0;
+TMoneyLedger MoneyLedger;
 
 namespace {
 // Min + Random(Max - Min), drawing once even when the range is empty.

@@ -247,6 +247,8 @@ extern TLikelihood Likelihood;
 extern uint32_t SimGames;
 extern int32_t SimBalance;
 extern uint8_t CompetitionOn, CompetitionRunning;
+// The competition's intro text is showing (until SPACE).
+extern uint8_t CompetitionIntro;
 extern uint16_t CompetitionGame, CompetitionPoints, CompetitionHiscore;
 extern int32_t CompetitionCredit;
 extern uint8_t NewCompetitionHiscore;
@@ -260,3 +262,16 @@ extern uint8_t MouseLatch, ReturnLatch, CoinKeysDown;
 // The bet step as an index into the tables of steps 1..8: a step outside
 // that range counts as 0 (no step).
 inline uint8_t ValidBetStep(uint8_t Step) { return Step >= 1 && Step <= 8 ? Step : 0; }
+
+// The machine's booking totals since the last reset, in cents: coins
+// inserted, wins booked, stakes taken and money paid out (onto the tray or
+// by the pay-out). The flows add to them where they move money; the credit
+// plus what was paid out always equals inserted + won - staked.
+struct TMoneyLedger {
+  int64_t Inserted = 0;
+  int64_t Won = 0;
+  int64_t Staked = 0;
+  int64_t PaidOut = 0;
+};
+extern TMoneyLedger MoneyLedger;
+// (end of the money ledger)

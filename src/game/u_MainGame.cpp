@@ -112,19 +112,8 @@ void TMainGame::NewSession() {
     M.ReelAngle[k] = float(double(M.ReelPosition[k]) * double(M.ReelStep[k]) * Pi / 180.0);
 }
 
-void TMainGame::FreeResources() {}
+void TMainGame::FreeResources() { FreeMachineAssets(); }
 
-// Built with the machine asset loading.
-void TMainGame::LoadMachineGraphics(bool, bool) {}
-// Built with the machine asset loading.
-void TMainGame::LoadMachineSounds() {}
-// Built with the game keys and orbit camera: the eye from the camera
-// angles and distance, then the view.
-void TMainGame::UpdateCamera() {}
-// Built with the machine body parts: new places of the tray coins.
-void TMainGame::ScatterTrayCoins(bool) {}
-// Built with the game-screen help and statistics lines.
-void TMainGame::UpdateStatistics() {}
 
 
 void StopMusicAndSounds(bool StopAllFirst) {

@@ -105,7 +105,11 @@ public:
   void RenderRiskLadder();
   // (end of keys and lamps)
 
-  // Game keys and orbit camera (game/).
+  // Game keys and orbit camera (game/). Once per frame in the game states:
+  // polls the input, ends the competition intro on SPACE, leaves for the
+  // machine page on ESCAPE, SHIFT+I and the camera keys.
+  void HandleGameKeys();
+  // The eye of the camera from the camera angles and distance.
   void UpdateCamera();
   // (end of game keys and camera)
 
@@ -120,6 +124,11 @@ public:
   void FramePlay();
   void FrameLikelihood();
   void FrameSimulation();
+  // One random trial of the likelihood calculation.
+  void LikelihoodStep();
+  // Steps the hovered reels on clicks; the evaluation's result when a reel
+  // changed, else 0.
+  uint8_t SetReelsByMouse();
   // (end of the frame drivers)
 
   // Win evaluation (u_WinEvaluation). The win of the stopped combination:
@@ -150,7 +159,7 @@ public:
   // Reads the preset file when there is one and sets PresetActive.
   void LoadPresetFile();
 
-  // Releases what the game loaded; it has nothing to release.
+  // Releases what the game loaded: the machine's models and textures.
   void FreeResources();
 };
 
@@ -168,3 +177,5 @@ std::string WallPictureName();
 // The bet of a bet step 1..8 in cents (HasCreditDisplay: the credit-display
 // table, else the coin machine's); 0 for a step outside 1..8.
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay);
+// The pay-out of the whole credit: the display counts it down to 0.
+void PayOutCredit();

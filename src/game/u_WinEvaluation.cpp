@@ -42,6 +42,9 @@ void StartRunningLightInstead() {
 
 // Moves the part of a win W above the best-fitting ladder step onto the
 // credit and offers the rest on the ladder; Result is in 10-cent units.
+// The credit gets whole 10-cent units, exactly what the offered win gives
+// up. A win that finds no ladder position does not enter: nothing moves,
+// and the flow books the whole win.
 void EnterRiskLadder(int32_t &Result) {
   TMachine &M = Machine;
   int64_t W = int64_t(Result) * 10;
@@ -55,24 +58,24 @@ void EnterRiskLadder(int32_t &Result) {
     }
   }
   if (!Found) return;
-  Result = Clamp(Result - Best / 10, 0, 255);
-  M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Best);
-  M.Credit = M.DisplayedCredit;
-  bool Set = false;
-  if (M.RiskValue[0] / 20 == Result) {
-    M.RiskPos = -1;
-    Set = true;
-  } else if (M.RiskValue[Steps / 2] / 20 == Result) {
-    M.RiskPos = int8_t(-(Steps / 2) - 1);
-    Set = true;
+  const int32_t Offered = Clamp(Result - Best / 10, 0, 255);
+  int8_t Pos = 0;
+  if (M.RiskValue[0] / 20 == Offered) {
+    Pos = -1;
+  } else if (M.RiskValue[Steps / 2] / 20 == Offered) {
+    Pos = int8_t(-(Steps / 2) - 1);
   } else {
     for (int i = 0; i < Steps; ++i)
-      if (M.RiskValue[i] / 10 == Result) {
-        M.RiskPos = int8_t(-(i + 2));
-        Set = true;
-      }
+      if (M.RiskValue[i] / 10 == Offered) Pos = int8_t(-(i + 2));
   }
-  if (Set) M.RiskPayout = Result * 10;
+  if (Pos == 0) return;
+  const int64_t Booked = (int64_t(Result) - Offered) * 10;
+  Result = Offered;
+  M.Credit = Wrap32(int64_t(M.Credit) + Booked);
+  M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Booked);
+  MoneyLedger.Won += Booked;
+  M.RiskPos = Pos;
+  M.RiskPayout = Result * 10;
 }
 
 } // namespace
@@ -270,8 +273,11 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
       if (GameState == GameStateSimulation)
         SimBalance = Wrap32(int64_t(SimBalance) + Result * 10);
       else if (GameState == GameStatePlay) {
+        // Paid at once: the display jumps by the win, the credit grows by
+        // it.
         M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Result * 10);
-        M.Credit = M.DisplayedCredit;
+        M.Credit = Wrap32(int64_t(M.Credit) + Result * 10);
+        MoneyLedger.Won += Result * 10;
       }
     }
   } else if (M.HasRiskLadder && !M.IsLeverMachine && Result > 0 &&

@@ -4,6 +4,7 @@
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
+#include "game/u_Machine.h"
 #include "platform/win/timer.h"
 #include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
@@ -42,10 +43,31 @@ void HandleFrame() {
   }
 }
 
+// A close during a game keeps what the player has, as Escape does: a win
+// still counting up is booked, a pending hiscore is saved. A competition's
+// credit and a simulation's lamps are not the player's: their state file
+// stays as it was.
+static void SaveWhatThePlayerHas() {
+  Machine.DisplayedCredit = Machine.Credit;
+  Machine.DisplayedSpecialGames = Machine.SpecialGames;
+  if (GameState != GameStateSimulation && !CompetitionOn) MainGame->MachineStateFile(false);
+  if (NewCompetitionHiscore || (Machine.IsLeverMachine && NewHiscore)) {
+    std::string Text;
+    MainGame->HiscoreFile(false, Text);
+  }
+}
+
 void HandleCloseRequest(bool &CanClose) {
   CanClose = false;
+  if (ShutdownPending == 1) {
+    // The program already chose to end, but no frame came to carry it out
+    // (frames that keep failing): it ends here.
+    ShutdownGame();
+    if (Engine) Engine->RequestQuit();
+    Halt(0);
+  }
   if (GameState >= GameStatePlay) {
-    MainGame->MachineStateFile(false);
+    SaveWhatThePlayerHas();
     GameState = GameStateMenus;
     PreviousMenuPage = MenuPage;
     ClickedLineFont = 0;

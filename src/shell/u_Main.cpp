@@ -49,6 +49,8 @@ void RunStartupChecks() {
   SoundDevicePresent = CheckSystem->SoundDeviceAvailable();
   CheckSystem->EnumerateDisplayModes(640, 480, 1600, 1200, 16, 32, true);
   if (!CheckSystem->CheckFileList("FILELIST.TXT")) {
+    std::fprintf(stderr, "Data folder \"%s\" is incomplete: %s.\n", Folder.c_str(),
+                 CheckSystem->FileListFault.c_str());
     MessageBoxA(nullptr, "some files are missing!   \r\nProgram terminates...", "Error", MB_OK | MB_ICONERROR);
     Halt(1);
   }
@@ -121,7 +123,11 @@ void MainProgram(int argc, char **argv) {
   Engine->OnPointerMove = HandlePointerMove;
   Engine->OnButtonUp = HandleButtonUp;
 
-  if (Failed(Engine->Initialize())) Halt(1);
+  if (HRESULT Hr = Engine->Initialize(); Failed(Hr)) {
+    std::fprintf(stderr, "Cannot start the display: the window or the Direct3D device could not be created "
+                         "(0x%08X).\n", unsigned(Hr));
+    Halt(1);
+  }
 
   CheckSystem->ProbeMultiSampleTypes();
   uint8_t Level = AntiAliasing.Level <= 16 ? AntiAliasing.Level : 16;

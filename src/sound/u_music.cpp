@@ -3,6 +3,7 @@
 #include "platform/win/files.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -11,12 +12,13 @@ TQVMusicEngine *MusicEngine = nullptr;
 
 namespace {
 
-// The decoder trusts the page structure of a stream: pages of a second
-// stream spliced into the first can make it fail badly. So every page
-// whose checksum holds must belong to the stream that the first such page
-// begins (its serial number, numbered upwards, no second beginning). Pages
-// with a wrong checksum and a cut-off end are left to the decoder, which
-// skips them.
+// The decoder trusts the page structure of a file: pages of a second
+// stream spliced into the first can make it fail badly. So the pages whose
+// checksum holds must form a chain: logical streams one after another (as
+// some tools write files), each with a serial number of its own, each
+// beginning with its first page, its pages numbered upwards, and a new one
+// beginning only after the last page of the one before. Pages with a wrong
+// checksum and a cut-off end are left to the decoder, which skips them.
 uint32_t OggPageCrc(const uint8_t *P, size_t N) {
   static uint32_t Table[256];
   static bool Ready = false;
@@ -36,10 +38,31 @@ uint32_t OggPageCrc(const uint8_t *P, size_t N) {
   return C;
 }
 
-bool OggPagesBelongToOneStream(const std::vector<uint8_t> &D) {
-  size_t Pos = 0;
+// More links than any music file has; the decoder keeps a record per link.
+constexpr size_t MaxChainLinks = 256;
+
+uint32_t Le32(const uint8_t *P) {
+  return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+}
+
+// True when the pages form a chain; otherwise Why tells what is wrong.
+// CompleteEnd is the end of the last page that ended a link. A link after
+// complete ones whose header pages are damaged or cut off cannot be
+// decoded (and the decoder's failure to open such a chain loses memory):
+// CutAt is then where that link begins, and only what lies before it is
+// played; 0 keeps everything.
+bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t &CompleteEnd, size_t &CutAt) {
+  size_t Pos = 0, LinkStart = 0;
+  CompleteEnd = CutAt = 0;
   uint32_t Serial = 0, Sequence = 0;
-  bool First = true;
+  bool InStream = false, Ended = false, InHeaders = false;
+  std::vector<uint32_t> Serials;
+  // A later link whose headers are not whole ends the file where it begins;
+  // those of the first link are the decoder's to judge.
+  auto BadHeaders = [&] {
+    if (Serials.size() > 1) CutAt = LinkStart;
+    return true;
+  };
   while (D.size() - Pos >= 27) {
     const uint8_t *H = D.data() + Pos;
     if (std::memcmp(H, "OggS", 4) != 0) {
@@ -51,27 +74,56 @@ bool OggPagesBelongToOneStream(const std::vector<uint8_t> &D) {
     if (D.size() - Pos >= 27 + Segments)
       for (size_t i = 0; i < Segments; ++i) Body += H[27 + i];
     size_t PageSize = 27 + Segments + Body;
-    uint32_t Crc = uint32_t(H[22]) | uint32_t(H[23]) << 8 | uint32_t(H[24]) << 16 | uint32_t(H[25]) << 24;
-    if (D.size() - Pos < PageSize || H[4] != 0 || OggPageCrc(H, PageSize) != Crc) {
+    if (D.size() - Pos < PageSize || H[4] != 0 || OggPageCrc(H, PageSize) != Le32(H + 22)) {
       ++Pos;
       continue;
     }
-    uint32_t Ser = uint32_t(H[14]) | uint32_t(H[15]) << 8 | uint32_t(H[16]) << 16 | uint32_t(H[17]) << 24;
-    uint32_t Seq = uint32_t(H[18]) | uint32_t(H[19]) << 8 | uint32_t(H[20]) << 16 | uint32_t(H[21]) << 24;
-    bool Begins = (H[5] & 0x02) != 0;
-    if (First) {
-      if (!Begins) return false;
+    const uint32_t Ser = Le32(H + 14), Seq = Le32(H + 18);
+    const bool Begins = (H[5] & 0x02) != 0, Ends = (H[5] & 0x04) != 0;
+    const bool Sound = Le32(H + 6) != 0 || Le32(H + 10) != 0; // a granule position: past the headers
+    if (!InStream || (Begins && Ended)) {
+      if (!Begins) {
+        Why = "its first page does not begin a stream";
+        return false;
+      }
+      if (std::find(Serials.begin(), Serials.end(), Ser) != Serials.end()) {
+        Why = "a link of the chain repeats the serial number of an earlier one";
+        return false;
+      }
+      if (Serials.size() >= MaxChainLinks) {
+        Why = "the chain has more than " + std::to_string(MaxChainLinks) + " links";
+        return false;
+      }
+      Serials.push_back(Ser);
       Serial = Ser;
-      First = false;
-    } else if (Begins || Ser != Serial || Seq <= Sequence) {
+      InStream = true;
+      InHeaders = true;
+      LinkStart = Pos;
+    } else if (Ended && Ser != Serial) {
+      // A link after complete ones whose first page is lost.
+      LinkStart = Pos;
+      Serials.push_back(Ser);
+      return BadHeaders();
+    } else if (Begins || Ser != Serial) {
+      Why = "pages of another stream lie inside stream " + std::to_string(Serials.size());
       return false;
+    } else if (Ended || Seq <= Sequence) {
+      Why = "the pages of stream " + std::to_string(Serials.size()) + " are out of order";
+      return false;
+    } else if (InHeaders && Seq != Sequence + 1 && Serials.size() > 1) {
+      return BadHeaders();
     }
+    if (Sound) InHeaders = false;
+    Ended = Ends;
     Sequence = Seq;
     Pos += PageSize;
+    if (Ends) CompleteEnd = Pos;
   }
+  if (InStream && InHeaders && !Ended) return BadHeaders();
   return true;
 }
 
+void ReportRefusedTrack(const std::string &Why) { std::fprintf(stderr, "Music: track refused: %s.\n", Why.c_str()); }
 
 constexpr size_t MaxSoundFileSize = size_t(64) << 20;
 constexpr int32_t MaxDecodeErrors = 16;
@@ -237,10 +289,14 @@ TOggSegment::TOggSegment() { std::memset(&VorbisFile, 0, sizeof VorbisFile); }
 TOggSegment::~TOggSegment() { Close(); }
 
 HRESULT TOggSegment::Play() {
-  if (Playing || Audible()) return S_OK;
+  // A track that is still playing out its end starts again.
+  if (Playing) return S_OK;
   if (!Buffer || !VorbisOpen || ChunkSize <= 0) return E_FAIL;
   Buffer->Stop();
   ov_time_seek(&VorbisFile, 0.0);
+  Pending.clear();
+  PendingPos = 0;
+  CurrentLink = -1;
   Buffer->SetCurrentPosition(0);
   WriteOffset = 0;
   Draining = false;
@@ -298,8 +354,17 @@ void TOggSegment::DecodeChunk() {
   if (PcmChunk.size() != size_t(ChunkSize)) PcmChunk.assign(size_t(ChunkSize), 0);
   int32_t Got = 0;
   while (Got < ChunkSize) {
-    long N = ov_read(&VorbisFile, reinterpret_cast<char *>(PcmChunk.data()) + Got, ChunkSize - Got, 0, 2, 1,
-                     nullptr);
+    if (PendingPos < Pending.size()) {
+      const size_t N = std::min(Pending.size() - PendingPos, size_t(ChunkSize - Got));
+      std::memcpy(PcmChunk.data() + Got, Pending.data() + PendingPos, N);
+      PendingPos += N;
+      Got += int32_t(N);
+      continue;
+    }
+    Pending.clear();
+    PendingPos = 0;
+    int Link = -1;
+    long N = ov_read(&VorbisFile, ReadBuffer, int(sizeof ReadBuffer), 0, 2, 1, &Link);
     if (N == 0) break; // end of the stream
     if (N < 0) {
       // A hole or a damaged page: skipped, unless the decoder keeps failing.
@@ -307,11 +372,77 @@ void TOggSegment::DecodeChunk() {
       continue;
     }
     DecodeErrors = 0;
-    Got += int32_t(std::min<long>(N, ChunkSize - Got));
+    Convert(size_t(std::min<long>(N, long(sizeof ReadBuffer))), Link);
   }
   Filled = Got;
   if (Got == ChunkSize) return;
   EndOfStream();
+}
+
+void TOggSegment::Convert(size_t Bytes, int Link) {
+  vorbis_info *Info = ov_info(&VorbisFile, Link);
+  if (!Info || Info->channels < 1 || Info->channels > MaxLinkChannels || Info->rate <= 0 ||
+      Info->rate > MaxLinkRate || BufferChannels < 1)
+    return;
+  const size_t In = size_t(Info->channels), Out = size_t(BufferChannels);
+  const uint64_t RateIn = uint64_t(Info->rate), RateOut = uint64_t(BufferRate);
+  if (Link != CurrentLink) {
+    // A new link of a chain: the rate conversion starts afresh.
+    CurrentLink = Link;
+    HavePrevious = false;
+    Phase = 0;
+  }
+  const size_t Frames = Bytes / (2 * In);
+  if (In == Out && RateIn == RateOut) {
+    Pending.insert(Pending.end(), ReadBuffer, ReadBuffer + Frames * 2 * In);
+    return;
+  }
+  auto Sample = [&](size_t F, size_t C) {
+    int16_t V;
+    std::memcpy(&V, ReadBuffer + (F * In + C) * 2, 2);
+    return int32_t(V);
+  };
+  auto Put = [&](int32_t V) {
+    const uint16_t U = uint16_t(int16_t(std::clamp(V, -32768, 32767)));
+    Pending.push_back(uint8_t(U & 0xFF));
+    Pending.push_back(uint8_t(U >> 8));
+  };
+  for (size_t F = 0; F < Frames; ++F) {
+    // The link's channels as the buffer's: a mono link fills both sides,
+    // a stereo link into a mono buffer is averaged, and of more channels
+    // (Vorbis order: left, centre, right, ...) the front left and right
+    // are kept.
+    int32_t Frame[2];
+    if (Out == 1) {
+      int64_t Sum = 0;
+      for (size_t C = 0; C < In; ++C) Sum += Sample(F, C);
+      Frame[0] = int32_t(Sum / int64_t(In));
+    } else if (In == 1) {
+      Frame[0] = Frame[1] = Sample(F, 0);
+    } else {
+      Frame[0] = Sample(F, 0);
+      Frame[1] = Sample(F, (In == 3 || In >= 5) ? 2 : 1);
+    }
+    if (RateIn == RateOut) {
+      for (size_t C = 0; C < Out; ++C) Put(Frame[C]);
+      continue;
+    }
+    // Linear interpolation between the previous frame and this one, one
+    // output frame each time Phase (in 1/RateOut of an input frame) passes
+    // a step.
+    if (!HavePrevious) {
+      std::copy(Frame, Frame + Out, Previous);
+      HavePrevious = true;
+      continue;
+    }
+    while (Phase < RateOut) {
+      for (size_t C = 0; C < Out; ++C)
+        Put(Previous[C] + int32_t((int64_t(Frame[C]) - Previous[C]) * int64_t(Phase) / int64_t(RateOut)));
+      Phase += RateIn;
+    }
+    Phase -= RateOut;
+    std::copy(Frame, Frame + Out, Previous);
+  }
 }
 
 void TOggSegment::EndOfStream() {
@@ -620,28 +751,59 @@ HRESULT TQVMusicEngine::BuildOgg(std::unique_ptr<TOggSegment> &Slot, const TMemo
   auto T = std::make_unique<TOggSegment>();
   T->Stream = new TMemoryStream();
   T->Stream->Data = Source.Data;
-  if (!OggPagesBelongToOneStream(T->Stream->Data)) {
+  std::string Why;
+  size_t CompleteEnd = 0, CutAt = 0;
+  if (!OggPagesFormAChain(T->Stream->Data, Why, CompleteEnd, CutAt)) {
+    ReportRefusedTrack(Why);
     delete T->Stream;
     T->Stream = nullptr;
     return E_FAIL;
   }
-  if (ov_open_callbacks(T->Stream, &T->VorbisFile, nullptr, 0, OggCallbacks) != 0) {
+  if (CutAt > 0) {
+    T->Stream->Data.resize(CutAt);
+    std::fprintf(stderr, "Music: a link of a chained track is damaged or cut off; the links before it play.\n");
+  }
+  int Opened = ov_open_callbacks(T->Stream, &T->VorbisFile, nullptr, 0, OggCallbacks);
+  if (Opened != 0 && CompleteEnd > 0 && CompleteEnd < T->Stream->Data.size()) {
+    // The decoder refuses a chain whose last link was cut off before its
+    // first sound: the links before it still play.
+    T->Stream->Data.resize(CompleteEnd);
+    T->Stream->Position = 0;
+    Opened = ov_open_callbacks(T->Stream, &T->VorbisFile, nullptr, 0, OggCallbacks);
+    if (Opened == 0) std::fprintf(stderr, "Music: the last link of a chained track is cut off; the rest plays.\n");
+  }
+  if (Opened != 0) {
     // The decoder does not close a source it could not open.
     delete T->Stream;
     T->Stream = nullptr;
     return E_FAIL;
   }
   T->VorbisOpen = true;
-  vorbis_info *Info = ov_info(&T->VorbisFile, -1);
-  if (!Info || Info->channels < 1 || Info->channels > 0xFFFF || Info->rate <= 0 || Info->rate > 0x7FFFFFFF)
+  // Every link must be one the conversion can play; the buffer takes the
+  // first link's rate and at most two channels.
+  const long Links = ov_streams(&T->VorbisFile);
+  for (long L = 0; L < Links; ++L) {
+    vorbis_info *I = ov_info(&T->VorbisFile, int(L));
+    if (!I || I->channels < 1 || I->channels > TOggSegment::MaxLinkChannels || I->rate <= 0 ||
+        I->rate > TOggSegment::MaxLinkRate) {
+      ReportRefusedTrack("link " + std::to_string(L + 1) + " has a format that cannot be played");
+      return E_FAIL;
+    }
+  }
+  vorbis_info *Info = ov_info(&T->VorbisFile, 0);
+  if (!Info || Info->rate < long(DSBFREQUENCY_MIN) || Info->rate > long(DSBFREQUENCY_MAX)) {
+    ReportRefusedTrack("its rate of " + std::to_string(Info ? Info->rate : 0) + " Hz cannot be played");
     return E_FAIL;
+  }
   if (!DirectSound) return CO_E_NOTINITIALIZED;
   T->ChunkSize = TOggSegment::PcmChunkSize;
   T->PcmChunk.assign(size_t(T->ChunkSize), 0);
+  T->BufferChannels = Info->channels > 2 ? 2 : int32_t(Info->channels);
+  T->BufferRate = int32_t(Info->rate);
   WAVEFORMATEX Format;
   Format.wFormatTag = WAVE_FORMAT_PCM;
-  Format.nChannels = WORD(Info->channels);
-  Format.nSamplesPerSec = DWORD(Info->rate);
+  Format.nChannels = WORD(T->BufferChannels);
+  Format.nSamplesPerSec = DWORD(T->BufferRate);
   Format.wBitsPerSample = 16;
   Format.nBlockAlign = WORD(2 * Format.nChannels);
   Format.nAvgBytesPerSec = DWORD(Format.nBlockAlign) * Format.nSamplesPerSec;

@@ -53,6 +53,10 @@ class TOggSegment {
 public:
   static constexpr int32_t PcmChunkSize = 88200;
   static constexpr int32_t RingChunks = 4;
+  // The widest link format a track may hold (the buffer takes the first
+  // link's rate and at most two channels; other links are converted).
+  static constexpr long MaxLinkChannels = 255;
+  static constexpr long MaxLinkRate = 1000000;
 
   TOggSegment();
   ~TOggSegment();
@@ -85,11 +89,22 @@ public:
   DWORD EndCursor = 0;      // the play cursor when the end was written
   int32_t DecodeErrors = 0; // decoder errors in a row
   int32_t Filled = 0;       // bytes of real audio in PcmChunk
+  int32_t BufferChannels = 0, BufferRate = 0; // the buffer's format
 
 private:
   int32_t RingSize() const { return ChunkSize * RingChunks; }
   void EndOfStream();
   void FinishDraining();
+  // Appends Bytes of ReadBuffer, decoded from chain link Link, to Pending
+  // in the buffer's format.
+  void Convert(size_t Bytes, int Link);
+  char ReadBuffer[4096];
+  std::vector<uint8_t> Pending; // converted audio not yet in a chunk
+  size_t PendingPos = 0;
+  int CurrentLink = -1;
+  bool HavePrevious = false;
+  int32_t Previous[2] = {0, 0};
+  uint64_t Phase = 0;
 };
 
 class TQVMusicEngine {

@@ -99,6 +99,26 @@ TEST_F(EffectsTest, KindZeroSwapsAtOnceAndTheOldPictureSurvivesTheNextLoad) {
   EXPECT_EQ(BackgroundTexture.Width, 8);
 }
 
+// A kind without a drawing of its own swaps the pictures at once as kind 0
+// does, so the screen never stays without a background.
+TEST_F(EffectsTest, AnUnknownKindSwapsAtOnce) {
+  WritePicture("A.K7G", 8, 4);
+  WritePicture("B.K7G", 16, 8);
+  for (uint8_t Kind : {uint8_t(5), uint8_t(9), uint8_t(255)}) {
+    SCOPED_TRACE(int(Kind));
+    Fx.StartTransition(BackgroundName == "A.K7G" ? "B.K7G" : "A.K7G", Kind, 500, 0, false);
+    EXPECT_EQ(TransitionKind, 0);
+    ASSERT_NE(BackgroundTexture.Texture, nullptr);
+    EXPECT_EQ(BackgroundTexture.Texture, NextBackgroundTexture.Texture);
+  }
+  // Set from elsewhere, an unknown kind ends at the next frame.
+  Fx.StartTransition("A.K7G", 3, 500, 0, false);
+  TransitionKind = 7;
+  Frame(1100);
+  EXPECT_EQ(TransitionKind, 0);
+  EXPECT_EQ(BackgroundTexture.Width, 8);
+}
+
 TEST_F(EffectsTest, AnUndecodablePictureLeavesAnEmptyTexture) {
   ASSERT_TRUE(platform::WriteFileAtomic("GRAPHICS\\BAD.K7G", std::vector<uint8_t>(37, 0x5A)));
   Fx.StartTransition("BAD.K7G", 0, 0, 0, false);

@@ -145,7 +145,12 @@ TEST_F(SessionTest, NewSessionResetsThePlayStateOnly) {
 
   Game.NewSession();
 
-  EXPECT_EQ(RandSeed, Clock.DayMs) << "reseeded from the time of day";
+  // Reseeded from the time of day, then all 255 tray coins scattered with
+  // three draws each.
+  const uint32_t SeedAfter = RandSeed;
+  RandSeed = Clock.DayMs;
+  for (int i = 0; i < 255 * 3; ++i) Random(1);
+  EXPECT_EQ(SeedAfter, RandSeed) << "reseeded from the time of day";
   EXPECT_FLOAT_EQ(M.ReelAngle[0], float(75.0 * 3.14159265358979323846 / 180.0));
   EXPECT_FLOAT_EQ(M.ReelAngle[2], float(67.5 * 3.14159265358979323846 / 180.0));
   EXPECT_EQ(M.Phase, 0);

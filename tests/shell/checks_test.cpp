@@ -224,6 +224,25 @@ TEST_F(CheckTest, FileListTable) {
     EXPECT_EQ(Checks.CheckFileList("LIST.TXT"), C.Ok) << What;
   }
   EXPECT_FALSE(Checks.CheckFileList("NOLIST.TXT"));
+  EXPECT_NE(Checks.FileListFault.find("NOLIST.TXT is missing"), std::string::npos);
+}
+
+// A failed check keeps the first missing names, in the list's order.
+TEST_F(CheckTest, FileListNamesTheFirstMissingFiles) {
+  FILE *F = std::fopen("A.TXT", "wb");
+  ASSERT_NE(F, nullptr);
+  std::fclose(F);
+  WriteList("LIST.TXT", {"8", "M1", "A.TXT", "M2", "..\\UP", "M4", "M5", "M6", "M7"});
+  EXPECT_FALSE(Checks.CheckFileList("LIST.TXT"));
+  EXPECT_EQ(Checks.MissingFiles, (std::vector<std::string>{"M1", "M2", "..\\UP", "M4", "M5"}));
+  EXPECT_EQ(Checks.FileListFault, "missing: \"M1\", \"M2\", \"..\\UP\", \"M4\", \"M5\" and 2 more");
+  WriteList("LIST.TXT", {"1", "A.TXT"});
+  EXPECT_TRUE(Checks.CheckFileList("LIST.TXT"));
+  EXPECT_TRUE(Checks.MissingFiles.empty());
+  EXPECT_TRUE(Checks.FileListFault.empty());
+  WriteList("LIST.TXT", {"3", "A.TXT"});
+  EXPECT_FALSE(Checks.CheckFileList("LIST.TXT"));
+  EXPECT_EQ(Checks.FileListFault, "the list LIST.TXT counts 3 names but holds 1");
 }
 
 TEST_F(CheckTest, MultiSampleProbeAndFit) {

@@ -79,6 +79,33 @@ TEST_F(ShellTest, MissingDataFolderEndsWithAFailure) {
   EXPECT_FALSE(testsupport::Exists("DATAS"));
 }
 
+// A data folder whose file list names files that are not there: the
+// message box with its fixed text, the missing names on standard error, a
+// failure status, and no window ever opened.
+TEST_F(ShellTest, IncompleteDataFolderEndsBeforeTheWindowAndNamesTheFiles) {
+  ASSERT_EQ(mkdir("DATAS", 0755), 0);
+  ASSERT_EQ(chdir("DATAS"), 0);
+  TEncrypt E;
+  E.SaveStringList("FILELIST.TXT", 0, {"3", "HERE.TXT", "GRAPHICS\\GONE.K7G", "SOUNDS\\S0.K7V"},
+                   ProgramScrambleSeed, true);
+  FILE *F = std::fopen("HERE.TXT", "wb");
+  ASSERT_NE(F, nullptr);
+  std::fclose(F);
+  ASSERT_EQ(chdir(".."), 0);
+  testing::internal::CaptureStderr();
+  const int Code = Run();
+  const std::string Err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Code, 1);
+  ASSERT_EQ(Video.MessageBoxes.size(), 1u);
+  EXPECT_NE(Video.MessageBoxes[0].find("some files are missing!   \nProgram terminates..."), std::string::npos)
+      << Video.MessageBoxes[0];
+  EXPECT_NE(Err.find("\"GRAPHICS\\GONE.K7G\", \"SOUNDS\\S0.K7V\""), std::string::npos) << Err;
+  EXPECT_EQ(Err.find("HERE.TXT"), std::string::npos) << Err;
+  EXPECT_FALSE(Video.WindowOpen);
+  EXPECT_TRUE(Video.Caption.empty()) << "no window was made";
+  EXPECT_FALSE(testsupport::Exists("DATAS/FIRSTINT.CFG"));
+}
+
 TEST_F(ShellTest, FailedDeviceEndsSilentlyWithoutSettings) {
   MakeDataFolder();
   Video.Adapters[0].CreateDeviceFails = true;

@@ -302,11 +302,40 @@ TEST_F(OggStream, PagesOfAnotherStreamSplicedInAreRefused) {
   // The second stream without its first pages: still checksummed pages.
   Spliced.insert(Spliced.end(), B.begin() + ptrdiff_t(B.size() / 3), B.end());
   EXPECT_TRUE(Failed(LoadTrack(Spliced, 1)));
-  // A whole second stream after the first (a chained file) is refused too.
+  // The second stream begun before the first has ended.
+  std::vector<uint8_t> Early(A.begin(), A.begin() + ptrdiff_t(A.size() / 2));
+  Early.insert(Early.end(), B.begin(), B.end());
+  EXPECT_TRUE(Failed(LoadTrack(Early, 1)));
+  // A link that repeats the serial number of the one before.
+  std::vector<uint8_t> Twice = A;
+  Twice.insert(Twice.end(), A.begin(), A.end());
+  EXPECT_TRUE(Failed(LoadTrack(Twice, 1)));
+  // A whole second stream after the first is a chained file: it plays.
   std::vector<uint8_t> Chained = A;
   Chained.insert(Chained.end(), B.begin(), B.end());
-  EXPECT_TRUE(Failed(LoadTrack(Chained, 1)));
+  EXPECT_EQ(LoadTrack(Chained, 1), S_OK);
   EXPECT_EQ(Engine->OggCount, 1);
+}
+
+// Choosing a track that is playing out its end starts it again from the
+// beginning, as after its end.
+TEST_F(OggStream, PlayOnATrackPlayingOutItsEndStartsItAgain) {
+  std::vector<uint8_t> Ogg = MakeOgg(ChunkFrames + 7000);
+  std::vector<int16_t> Expected = DecodeAll(Ogg);
+  ASSERT_EQ(LoadTrack(Ogg, 0), S_OK);
+  ASSERT_EQ(Engine->PlayOgg(1), S_OK);
+  EXPECT_FALSE(Track().Playing) << "the whole track fits the first half of the ring";
+  Audio.Pump(ChunkFrames);
+  ASSERT_TRUE(Engine->IsOggPlaying(1)) << "still playing out its end";
+  Audio.Output.clear();
+  ASSERT_EQ(Engine->PlayOgg(1), S_OK);
+  EXPECT_EQ(Cursor(), 0u);
+  Audio.Pump(2000);
+  EXPECT_TRUE(std::equal(Audio.Output.begin(), Audio.Output.end(), Expected.begin()));
+  Audio.Output.clear();
+  size_t Heard = PlayOut() + 2000;
+  EXPECT_GE(Heard, ChunkFrames + 7000) << "the whole track once more";
+  EXPECT_FALSE(Engine->IsOggPlaying(1));
 }
 
 TEST_F(OggStream, LoadsAScrambledFileAndOtherFormats) {

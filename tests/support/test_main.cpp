@@ -10,6 +10,8 @@ int main(int argc, char **argv) {
   // a real device.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Tests draw as fast as they can; the program itself is paced.
+  setenv("ZK_FRAME_PACING", "off", 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

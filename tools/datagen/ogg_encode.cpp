@@ -5,12 +5,13 @@
 
 namespace datagen {
 
-std::vector<uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>> &Channels, uint32_t Rate, int Serial) {
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>> &Channels, uint32_t Rate, int Serial,
+                                     float Quality) {
   const size_t Frames = Channels.empty() ? 0 : Channels[0].size();
   std::vector<uint8_t> Out;
   vorbis_info Vi;
   vorbis_info_init(&Vi);
-  if (vorbis_encode_init_vbr(&Vi, long(Channels.size()), long(Rate), 0.1f) != 0)
+  if (vorbis_encode_init_vbr(&Vi, long(Channels.size()), long(Rate), Quality) != 0)
     throw std::runtime_error("vorbis encoder set-up failed");
   vorbis_comment Vc;
   vorbis_comment_init(&Vc);

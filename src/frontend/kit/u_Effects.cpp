@@ -67,7 +67,9 @@ void TEffects::StartTransition(const std::string &Name, uint8_t Kind, uint16_t D
     if (UpperCase(BackgroundName) == FallbackPicture) return;
     LoadNext(FallbackPicture);
   }
-  if (Kind == 0) {
+  if (Kind == 0 || Kind > 4) {
+    // No transition, or one of a kind this program does not draw: the
+    // next picture takes the screen at once.
     TransitionKind = 255;
     FinishTransition();
   } else {
@@ -115,7 +117,8 @@ void TEffects::Render(uint8_t A, bool B, bool C) {
   case 2: RenderRotate(A, B, C); break;
   case 3: RenderCrossFade(); break;
   case 4: RenderFade(A); break;
-  default: break;
+  case 0: break;
+  default: FinishTransition(); break; // a kind without a drawing ends at once
   }
 }
 

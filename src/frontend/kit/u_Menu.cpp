@@ -7,12 +7,7 @@
 TMenu *Menu = nullptr;
 TMenuPages *MenuText = nullptr;
 
-uint8_t LanguageCount = 1, TracksPerLanguage = 0, DetailLevelCount = 0, TextureLevelCount = 0;
 uint8_t ExitPictureSeconds = 5, LastExitPictureSeconds = 5;
-bool BackgroundTransitions = true;
-bool ShowHints = true;
-bool KeyPressEdge[256] = {};
-bool ShowFps = false;
 
 void TMenu::DrawFps() {
   if (!Engine) return;

@@ -23,18 +23,19 @@ TTextShadow TextShadows[4] = {{}, {false, 2, 2, 2}, {false, 3, 3, 4}, {false, 4,
 bool ShadowsEnabled = true;
 TTransitionSetup TransitionSetup;
 
-namespace {
-
-constexpr size_t MaxLayoutLength = 255;
-
-// Rnd: to nearest, a half to the even neighbour, held within 32 bits.
-int32_t Rnd(double V) {
-  double R = std::nearbyint(V);
+int32_t RoundToEven(double V) {
+  const double R = std::nearbyint(V);
   if (R != R) return 0;
   if (R >= 2147483647.0) return INT32_MAX;
   if (R <= -2147483648.0) return INT32_MIN;
   return int32_t(R);
 }
+
+namespace {
+
+constexpr size_t MaxLayoutLength = 255;
+
+int32_t Rnd(double V) { return RoundToEven(V); }
 
 int32_t Clamp32(int64_t V) { return V > INT32_MAX ? INT32_MAX : V < INT32_MIN ? INT32_MIN : int32_t(V); }
 

@@ -99,3 +99,8 @@ extern const TLineStyle DefaultLineStyles[6];
 extern TTextShadow TextShadows[4];
 extern bool ShadowsEnabled;
 extern TTransitionSetup TransitionSetup;
+
+// Shared by the line animation and the line drawing: Rnd of the line
+// engine, to nearest with a half going to the even neighbour, held within
+// 32 bits (not a number gives 0).
+int32_t RoundToEven(double V);

@@ -8,15 +8,31 @@ bool NullRenderer::ResetTarget(UINT W, UINT H, UINT Ms, bool) {
   Width = W;
   Height = H;
   Samples = Ms;
-  Pixels.assign(size_t(W) * H, 0xFF000000u);
+  Pixels.clear();
+  FillColor = 0xFF000000u;
+  FillPending = true;
   return true;
+}
+
+void NullRenderer::ApplyPendingFill() {
+  if (!FillPending) return;
+  Pixels.assign(size_t(Width) * Height, FillColor);
+  FillPending = false;
 }
 
 void NullRenderer::Clear(DWORD Flags, D3DCOLOR Color, float, DWORD, const D3DVIEWPORT8 &V) {
   ++Clears;
   if (!(Flags & D3DCLEAR_TARGET)) return;
+  const D3DCOLOR C = Color | 0xFF000000u;
+  if (V.X == 0 && V.Y == 0 && V.X + uint64_t(V.Width) >= Width && V.Y + uint64_t(V.Height) >= Height) {
+    // The whole target: only the colour is kept until the pixels are read.
+    FillColor = C;
+    FillPending = true;
+    return;
+  }
+  ApplyPendingFill();
   for (UINT y = V.Y; y < V.Y + V.Height && y < Height; ++y)
-    for (UINT x = V.X; x < V.X + V.Width && x < Width; ++x) Pixels[size_t(y) * Width + x] = Color | 0xFF000000u;
+    for (UINT x = V.X; x < V.X + V.Width && x < Width; ++x) Pixels[size_t(y) * Width + x] = C;
 }
 
 void NullRenderer::Draw(const DrawState &State, D3DPRIMITIVETYPE, const uint8_t *, UINT, UINT, const uint16_t *,
@@ -26,6 +42,7 @@ void NullRenderer::Draw(const DrawState &State, D3DPRIMITIVETYPE, const uint8_t 
 }
 
 bool NullRenderer::ReadBackBuffer(std::vector<uint32_t> &P, UINT &W, UINT &H) {
+  ApplyPendingFill();
   P = Pixels;
   W = Width;
   H = Height;

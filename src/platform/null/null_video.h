@@ -1,7 +1,8 @@
 // The headless back end: no window, no GPU. Its desktop, display hardware
 // and events are set by the caller (tests script them); message boxes are
 // kept in a list; the renderer only remembers its target and the clear
-// colour, and counts draws.
+// colour, and counts draws. A clear of the whole target keeps only its
+// colour; the pixels are filled when they are read back.
 #pragma once
 #include <atomic>
 #include <deque>
@@ -26,10 +27,16 @@ public:
 
   UINT Width = 0, Height = 0, Samples = 0;
   bool FailResetTarget = false;
-  std::vector<uint32_t> Pixels;
   uint32_t NextHandle = 0;
   int Uploads = 0, Destroyed = 0, Draws = 0, Presents = 0, Clears = 0;
   DrawState LastDraw;
+
+private:
+  // Fills the pixels with the colour of the last whole-target clear.
+  void ApplyPendingFill();
+  std::vector<uint32_t> Pixels;
+  D3DCOLOR FillColor = 0xFF000000u;
+  bool FillPending = true;
 };
 
 class NullVideo : public IVideoBackend {

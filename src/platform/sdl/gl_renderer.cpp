@@ -3,9 +3,11 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -1143,6 +1145,9 @@ void GlRenderer::Present() {
   P->BlitFramebuffer(0, 0, GLint(Width), GLint(Height), X, Wh - Y - H, X + W, Wh - Y, GL_COLOR_BUFFER_BIT,
                      (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(Window);
+  const double Now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (double Wait = Pace.AfterSwap(Now); Wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
   P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
   P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
 }

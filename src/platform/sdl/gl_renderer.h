@@ -9,6 +9,7 @@
 // GL only for what differs from the previous draw.
 #pragma once
 #include "platform/d3d/d3d8.h"
+#include "platform/frame_pacer.h"
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     uint64_t Draws = 0, StateChanges = 0;
   };
   const Counters &Stats() const { return Stat; }
+  // Keeps presents a refresh interval apart where the swap does not wait.
+  FramePacer &Pacer() { return Pace; }
 
 private:
   struct Impl;
@@ -53,6 +56,7 @@ private:
   SDL_Window *Window;
   UINT Width = 0, Height = 0;
   Counters Stat;
+  FramePacer Pace;
 };
 
 } // namespace platform

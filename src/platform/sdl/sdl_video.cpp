@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_keymap.h"
@@ -8,7 +10,18 @@ namespace platform {
 
 SdlVideo::SdlVideo() = default;
 
+bool SdlVideo::DriverChosenByUser() {
+  const char *Hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char *Env = std::getenv("SDL_VIDEODRIVER");
+  return (Hint && *Hint) || (Env && *Env);
+}
+
 std::string SdlVideo::LastError() { return SDL_GetError(); }
+
+const char *SdlVideo::DriverName() {
+  const char *D = SDL_GetCurrentVideoDriver();
+  return D ? D : "none";
+}
 void SdlVideo::ShutdownAll() { SDL_Quit(); }
 
 SdlVideo::~SdlVideo() {
@@ -20,10 +33,26 @@ bool SdlVideo::Init() {
   if (Initialised) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The close box is a window event only; SDL_QUIT stays the signal that
+  // the process is asked to end.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  Initialised = true;
   const char *Driver = SDL_GetCurrentVideoDriver();
   HeadlessDriver = Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
+  if (HeadlessDriver && !DriverChosenByUser()) {
+    // SDL fell back to a driver without a display: the program would run
+    // where nobody sees it and never end. Only a user's choice allows that.
+    std::string Why = std::string("no display could be opened (") + (std::getenv("DISPLAY") ? "DISPLAY=" : "") +
+                      (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "DISPLAY is not set") +
+                      "), so no window would be visible; set SDL_VIDEODRIVER=offscreen or ZK_VIDEO=null to run "
+                      "without one";
+    // The program cannot go on: SDL ends whole (its session bus too).
+    SDL_Quit();
+    HeadlessDriver = false;
+    SDL_SetError("%s", Why.c_str());
+    return false;
+  }
+  Initialised = true;
   return true;
 }
 
@@ -62,16 +91,28 @@ bool SdlVideo::CreateMainWindow(const std::string &Caption, int X, int Y, int Wi
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 Flags = SDL_WINDOW_OPENGL | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   Window = SDL_CreateWindow(Caption.c_str(), X, Y, Width > 0 ? Width : 1, Height > 0 ? Height : 1, Flags);
-  if (!Window) return false;
+  if (!Window) {
+    std::fprintf(stderr, "Cannot create the window (video driver %s): %s\n", DriverName(), SDL_GetError());
+    return false;
+  }
   Context = SDL_GL_CreateContext(Window);
   if (!Context) {
+    std::fprintf(stderr, "Cannot create an OpenGL 2.1 context (video driver %s): %s\n", DriverName(),
+                 SDL_GetError());
     SDL_DestroyWindow(Window);
     Window = nullptr;
     return false;
   }
   SDL_GL_MakeCurrent(Window, Context);
-  SDL_GL_SetSwapInterval(HeadlessDriver ? 0 : 1);
+  // Presents wait for the display's refresh (the default presentation
+  // interval); where the driver cannot wait, the renderer's pacer does.
+  const bool SwapWaits = SDL_GL_SetSwapInterval(1) == 0 && !HeadlessDriver;
   Gl.reset(new GlRenderer(Window));
+  SDL_DisplayMode Mode;
+  int Refresh = 60;
+  if (SDL_GetWindowDisplayMode(Window, &Mode) == 0 && Mode.refresh_rate >= 20 && Mode.refresh_rate <= 1000)
+    Refresh = Mode.refresh_rate;
+  Gl->Pacer().Configure(FramePacer::EnabledByEnvironment() ? 1.0 / Refresh : 0.0, SwapWaits);
   return true;
 }
 

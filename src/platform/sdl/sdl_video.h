@@ -16,8 +16,12 @@ class SdlVideo : public IVideoBackend {
 public:
   SdlVideo();
   ~SdlVideo() override;
-  // Initialises SDL's video; false when no video driver works.
+  // Initialises SDL's video; false when no video driver works, and when
+  // SDL could only fall back to a driver without a display (offscreen,
+  // dummy) that the user did not choose (SDL_VIDEODRIVER): LastError then
+  // says why.
   bool Init();
+  static bool DriverChosenByUser();
   const char *Name() const override { return "sdl"; }
   bool CreateMainWindow(const std::string &Caption, int X, int Y, int Width, int Height, bool Visible) override;
   void DestroyMainWindow() override;
@@ -43,6 +47,7 @@ public:
 
 private:
   bool Translate(const void *SdlEvent, PlatformEvent &E);
+  static const char *DriverName();
   void WindowToBackBuffer(int Wx, int Wy, int &Bx, int &By);
 
   SDL_Window *Window = nullptr;

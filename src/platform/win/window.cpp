@@ -1,4 +1,5 @@
 #include "platform/win/window.h"
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -95,7 +96,12 @@ void Translate(const platform::PlatformEvent &E) {
   switch (E.Type) {
   case PE::Quit:
   case PE::Close:
-    if (H) Post(H, WM_CLOSE, 0, 0);
+    // One request for one action: a close box that also makes the back end
+    // report a quit, or a second close before the program took the first,
+    // adds no second WM_CLOSE.
+    if (H && std::none_of(S.Queue.begin(), S.Queue.end(),
+                          [](const MSG &M) { return M.message == WM_CLOSE; }))
+      Post(H, WM_CLOSE, 0, 0);
     break;
   case PE::FocusGained:
     if (H) Post(H, WM_ACTIVATEAPP, 1, 0);

@@ -138,23 +138,46 @@ void TCheckSystem::EnumerateDisplayModes(int32_t MinWidth, int32_t MinHeight, in
 }
 
 bool TCheckSystem::CheckFileList(const std::string &Name) {
-  if (!platform::FileExists(Name)) return false;
+  FileListFault.clear();
+  MissingFiles.clear();
+  if (!platform::FileExists(Name)) {
+    FileListFault = "the list " + Name + " is missing";
+    return false;
+  }
   TStringList List;
   try {
     TEncrypt E;
     E.LoadStringList(Name, 1, List, ScrambleBaseSeed, true);
   } catch (const EProgramError &) {
+    FileListFault = "the list " + Name + " cannot be read";
     return false;
   }
-  if (List.empty()) return false;
+  if (List.empty()) {
+    FileListFault = "the list " + Name + " is empty";
+    return false;
+  }
   int64_t N = 0;
   if (ParseIntegerText(List[0], N) != TNumberResult::Ok) N = 999999;
-  if (N < 0 || uint64_t(N) + 1 != List.size()) return false;
+  if (N < 0 || uint64_t(N) + 1 != List.size()) {
+    FileListFault = "the list " + Name + " counts " + List[0] + " names but holds " +
+                    std::to_string(List.size() - 1);
+    return false;
+  }
   // Names that are absolute or climb out of the data folder count as
-  // missing.
-  for (size_t i = 1; i < List.size(); ++i)
-    if (!platform::IsSafeDataPath(List[i]) || !platform::FileExists(List[i])) return false;
-  return true;
+  // missing. The first few are kept, so the user learns what to restore.
+  size_t Missing = 0;
+  for (size_t i = 1; i < List.size(); ++i) {
+    if (platform::IsSafeDataPath(List[i]) && platform::FileExists(List[i])) continue;
+    if (MissingFiles.size() < MaxMissingNamed) MissingFiles.push_back(List[i]);
+    ++Missing;
+  }
+  if (Missing == 0) return true;
+  FileListFault = "missing: ";
+  for (size_t i = 0; i < MissingFiles.size(); ++i)
+    FileListFault += (i ? ", " : "") + std::string("\"") + MissingFiles[i] + "\"";
+  if (Missing > MissingFiles.size())
+    FileListFault += " and " + std::to_string(Missing - MissingFiles.size()) + " more";
+  return false;
 }
 
 void TCheckSystem::ProbeMultiSampleTypes() {

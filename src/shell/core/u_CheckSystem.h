@@ -1,8 +1,10 @@
 // The checks and probes the program runs at start-up and after display
 // changes. One instance `CheckSystem`.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCheckSystem {
 public:
@@ -16,8 +18,13 @@ public:
   void EnumerateDisplayModes(int32_t MinWidth, int32_t MinHeight, int32_t MaxWidth, int32_t MaxHeight,
                              int32_t MinBpp, int32_t MaxBpp, bool Only4to3);
   // True when the scrambled list Name holds its count and then exactly that
-  // many names of existing files.
+  // many names of existing files. When it fails, FileListFault tells why
+  // and MissingFiles holds the first missing names (at most
+  // MaxMissingNamed of them).
   bool CheckFileList(const std::string &Name);
+  static constexpr size_t MaxMissingNamed = 5;
+  std::string FileListFault;
+  std::vector<std::string> MissingFiles;
   void ProbeMultiSampleTypes();
   void FitAntiAliasing();
   void ReadMaxTextureSize();

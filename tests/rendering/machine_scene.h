@@ -1,0 +1,178 @@
+// A demo machine of the generated data folder on screen, for the machine
+// pictures and the frame benchmark: loads the machine with the game's own
+// switch, places the camera in front of it and draws frames with the real
+// renderer in three moments (idle; reels or discs turning; after a win
+// with lamps lit and the credit still counting). Every moment starts from
+// the same state, so the pictures do not depend on the clock or on what
+// was drawn before.
+#pragma once
+#include <unistd.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "engine/qv_engine.h"
+#include "engine/u_camera.h"
+#include "engine/u_Encrypt.h"
+#include "engine/u_random.h"
+#include "frontend/kit/u_Effects.h"
+#include "game/u_MachineAssets.h"
+#include "game/u_MachineDefinition.h"
+#include "game/u_MainGame.h"
+#include "game/u_Machine.h"
+#include "platform/win/files.h"
+#include "shell/variables/u_Variables.h"
+
+namespace machinescene {
+
+// The build folder's data folder: ZK_DATA_DIR, else DATAS next to the
+// folder of the running executable (build/tests, build/bench).
+inline std::string DataFolder() {
+  if (const char *Env = std::getenv("ZK_DATA_DIR")) return Env;
+  std::string Exe = platform::ExecutableDir(); // ends with '/'
+  if (!Exe.empty() && Exe.back() == '/') Exe.pop_back();
+  const size_t Cut = Exe.rfind('/');
+  return (Cut == std::string::npos ? std::string(".") : Exe.substr(0, Cut)) + "/DATAS";
+}
+
+// The build folder (the parent of the executable's folder).
+inline std::string BuildFolder() {
+  std::string Data = DataFolder();
+  return Data.substr(0, Data.rfind('/'));
+}
+
+// The demo machines' definition files, in the data folder's order.
+inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
+
+enum class TMoment { Idle, Turning, Win };
+inline const char *MomentName(TMoment M) {
+  return M == TMoment::Idle ? "idle" : M == TMoment::Turning ? "turning" : "win";
+}
+
+class TMachineScene {
+public:
+  // Changes into the data folder and loads Entry; false with Error set
+  // when the folder or the machine cannot be used. Needs the engine with
+  // its device.
+  bool Load(const std::string &Entry, std::string &Error) {
+    char Buf[4096];
+    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
+    if (chdir(DataFolder().c_str()) != 0) {
+      Error = "no data folder at " + DataFolder();
+      return false;
+    }
+    Changed = true;
+    SavedEncryptor = Encryptor;
+    Encryptor = &Enc;
+    ScrambleBaseSeed = ProgramScrambleSeed;
+    SavedList = MachineList;
+    List = {Entry};
+    MachineList = &List;
+    MachineIndex = 0;
+    SavedGame = MainGame;
+    MainGame = &Game;
+    MaxTextureWidth = 2048;
+    TextureQuality = 0;
+    GameState = GameStatePlay;
+    MenuPage = 50;
+    if (!platform::FileExists("Machines\\" + Entry)) {
+      Error = "no definition Machines\\" + Entry;
+      return false;
+    }
+    try {
+      Game.InitDefaults();
+      Game.SwitchMachine();
+    } catch (const std::exception &X) {
+      Error = X.what();
+      return false;
+    }
+    const std::string Wall = "GRAPHICS\\" + WallPictureName();
+    if (platform::FileExists(Wall)) LoadTextureFromFile(Wall, 0, 1, BackgroundTexture, 1, ScrambleBaseSeed, true);
+    Name = Entry.substr(0, Entry.size() - 4);
+    return true;
+  }
+
+  ~TMachineScene() {
+    FreeMachineAssets();
+    ReleaseTexture(BackgroundTexture);
+    if (!Changed) return;
+    Encryptor = SavedEncryptor;
+    MachineList = SavedList;
+    MainGame = SavedGame;
+    if (chdir(OldDir.c_str()) != 0) {
+    }
+  }
+
+  // The machine at rest in a new session, then the moment's state.
+  void Prepare(TMoment Moment) {
+    TMachine &M = Machine;
+    FrameTick = 100000;
+    Game.NewSession();
+    RandSeed = 12345;
+    Game.ScatterTrayCoins(true);
+    M.DueTime[4] = FrameTick + 100000;
+    M.Credit = M.DisplayedCredit = M.IsLeverMachine ? 500 : 200;
+    M.DisplayedSpecialGames = M.SpecialGames = 0;
+    M.TrayCoins = M.HasCreditDisplay ? 0 : 12;
+    M.TrayCoinAlpha = 255;
+    M.SpinAngle = 0.7f;
+    M.BetStep = 1;
+    const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
+    if (Moment == TMoment::Turning)
+      for (int k = 0; k < Reels; ++k) M.ReelSpinning[k] = 1;
+    if (Moment == TMoment::Win) {
+      M.LastWin = M.IsLeverMachine ? 200 : 20;
+      M.Credit = M.DisplayedCredit + (M.IsLeverMachine ? 400 : 200);
+      M.JackpotWon = 1;
+      M.Won = 400;
+      M.Balance = 400;
+      for (int i = 0; i < 12; ++i) M.SeriesLampLit[i] = uint8_t(i % 2 == 0);
+      for (int i = 0; i < 40; ++i) M.WinPlanLampLit[i] = uint8_t(i % 3 == 0);
+      M.SpecialGames = 5;
+      M.RiskPos = 3;
+    }
+  }
+
+  // Draws one frame of Width x Height: clears, places the camera and
+  // renders the machine; FrameTime and FrameTick advance by Ms.
+  void DrawFrame(uint32_t Ms) {
+    TMachine &M = Machine;
+    Engine->FrameTime = float(Ms) / 1000.0f;
+    FrameTick += Ms;
+    IDirect3DDevice8 *D = Engine->Device;
+    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 24, 20, 28), 1.0f, 0);
+    D->BeginScene();
+    if (Camera) {
+      const float Pitch = (M.IsLeverMachine ? 8.0f : 4.0f) * 3.14159265f / 180.0f, Yaw = 0;
+      const float Dist = CameraDistanceMax > 0 ? CameraDistanceMax : 300.0f;
+      Camera->Target = D3DVECTOR{0, M.LookAtHeight, 0};
+      Camera->Eye = D3DVECTOR{Camera->Target.x + Dist * std::cos(Pitch) * std::sin(Yaw),
+                              Camera->Target.y + Dist * std::sin(Pitch),
+                              Camera->Target.z - Dist * std::cos(Pitch) * std::cos(Yaw)};
+      Camera->SetProjection(Camera->Fov, float(Engine->Width) / float(Engine->Height), 30.0f, 1700.0f);
+      Camera->ApplyView();
+    }
+    Game.RenderMachine();
+    D->EndScene();
+  }
+
+  // A moment as a picture: prepared, then a few frames so that the
+  // displays move.
+  void DrawMoment(TMoment Moment) {
+    Prepare(Moment);
+    for (int i = 0; i < 6; ++i) DrawFrame(40);
+  }
+
+  std::string Name;
+  TMainGame Game;
+
+private:
+  TEncrypt Enc;
+  TEncrypt *SavedEncryptor = nullptr;
+  TStringList List;
+  TStringList *SavedList = nullptr;
+  TMainGame *SavedGame = nullptr;
+  std::string OldDir;
+  bool Changed = false;
+};
+
+} // namespace machinescene
