@@ -50,7 +50,7 @@ inline void CopyData(const fs::path &Root) {
 }
 
 // DirectInput key codes the scripts use.
-constexpr uint8_t DikEscape = 1, DikSpace = 57, DikF1 = 0x3B, DikLeftShift = 42, DikI = 23;
+constexpr uint8_t DikEscape = 1, DikSpace = 57, DikF1 = 0x3B, DikF5 = 0x3F, DikLeftShift = 42, DikI = 23;
 
 class TUser;
 using TScript = std::function<void(TUser &)>;
@@ -68,7 +68,16 @@ public:
   void Next() {
     ++Stage;
     StageFrame = 0;
+    Steady = 0;
   }
+  // True once Cond has held for Frames frames in a row: the frame on
+  // screen then shows what the state says (a click is handled after the
+  // frame's drawing).
+  bool Settled(bool Cond, uint32_t Frames = 10) {
+    Steady = Cond ? Steady + 1 : 0;
+    return Steady >= Frames;
+  }
+  uint32_t Steady = 0;
   void Record(const std::string &Key, const std::string &Value) { Records.push_back(Key + "=" + Value); }
   void Record(const std::string &Key, long long Value) { Record(Key, std::to_string(Value)); }
   // Ends the child at once with status StoppedByScript, after writing what
