@@ -77,6 +77,22 @@ TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
   }
 }
 
+TEST_F(GeneratedKeysTest, InTheLikelihoodCalculationARayThroughAReelOrDiscSetsItsFlag) {
+  for (const char *Entry : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}) {
+    Load(Entry);
+    TMachine &M = Machine;
+    GameState = GameStateLikelihood;
+    const int Reels = M.IsLeverMachine ? (M.ReelCount > 3 ? (M.ReelCount == 5 ? 5 : 4) : 3) : 3;
+    for (int r = 0; r < Reels; ++r) {
+      AimThrough(M.ReelX[r], M.ReelY[r], M.ReelZ[r]);
+      Game.RenderMachine();
+      for (int i = 25; i < 30; ++i)
+        EXPECT_EQ(M.Hover[i], i == 25 + r ? 1 : 0) << Entry << " reel " << r << ": flag " << i;
+    }
+    GameState = GameStatePlay;
+  }
+}
+
 TEST_F(GeneratedKeysTest, TheNudgeKeysOfTheCoinTrayMachine) {
   Load("MESSINGKRONE.txt");
   TMachine &M = Machine;
