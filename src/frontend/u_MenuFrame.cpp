@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint8_t KeyEscape = 1, KeySpace = 57, KeyI = 23, KeyLeftShift = 42, KeyRightShift = 54;
-constexpr uint8_t PageMain = 1, PageMachine = 49, PageLanguage = 98, PageQuit = 99;
 
 TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
 

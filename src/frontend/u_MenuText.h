@@ -13,22 +13,6 @@
 #include "engine/u_typedefs.h"
 #include "frontend/kit/u_MenuPages.h"
 
-// Page ids.
-constexpr uint8_t PageMain = 1;
-constexpr uint8_t PageSetup = 2;
-constexpr uint8_t PageInfos = 3;
-constexpr uint8_t PageGraphics = 6;
-constexpr uint8_t PageSound = 7;
-constexpr uint8_t PageSystem = 8;
-constexpr uint8_t PageProgramInfo = 10;
-constexpr uint8_t PageManual = 11;
-constexpr uint8_t PageCredits = 12;
-// PageMachine (49), PagePlay (50), PageLikelihoodSetup (51),
-// PageLikelihoodRun (52) and PageSimulation (55): u_Variables.h, since the
-// game and the shell switch to them too.
-constexpr uint8_t PageLanguage = 98;
-constexpr uint8_t PageQuit = 99;
-
 // Value-text ids of GetValueText.
 constexpr uint8_t ValueScreen = 0;
 constexpr uint8_t ValueDetails = 2;

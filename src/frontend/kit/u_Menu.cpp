@@ -7,11 +7,7 @@
 TMenu *Menu = nullptr;
 TMenuPages *MenuText = nullptr;
 
-// LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount,
-// BackgroundTransitions, ShowHints and KeyPressEdge are defined with the
-// program's globals (u_Variables.cpp).
 uint8_t ExitPictureSeconds = 5, LastExitPictureSeconds = 5;
-bool ShowFps = false;
 
 void TMenu::DrawFps() {
   if (!Engine) return;

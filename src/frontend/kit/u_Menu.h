@@ -102,21 +102,8 @@ extern TMenu *Menu;
 // The stepped loading's step counter (0 before the first frame, 101 after
 // the loading); the settings are saved only when it is above 99.
 extern uint8_t LoadingStep;
-// Counts of the list files (step 10): languages in LANGS.TXT (at least 1),
-// and per language the music tracks (MUSIC.TXT), object-detail levels
-// (MESHES.TXT) and texture-quality levels (TEXTURES.TXT).
-extern uint8_t LanguageCount, TracksPerLanguage, DetailLevelCount, TextureLevelCount;
 // SPLASH.TXT: seconds of each exit picture and of the last one.
 extern uint8_t ExitPictureSeconds, LastExitPictureSeconds;
-// Page changes by a click change the background picture.
-extern bool BackgroundTransitions;
-// The hint box of the hovered line is shown.
-extern bool ShowHints;
 // (end of the stepped loading's globals)
 
-// The press edges of the last ReadMenuKeys, by DirectInput key code: only
-// Escape (1) and Space (57) are kept.
-extern bool KeyPressEdge[256];
-// The FPS line is drawn (Shift+I until Shift is released).
-extern bool ShowFps;
 // (end of the menu frame driver's globals)

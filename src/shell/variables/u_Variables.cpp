@@ -28,6 +28,7 @@ uint8_t ClickedLineFont = 0;
 uint32_t ExitPictureCount = 0;
 uint32_t ExitPictureDue = 0;
 TStringList *MachineList = nullptr;
+bool ShowFps = false;
 uint32_t LastMachineSound = 0;
 std::string CommandLineParameter;
 uint8_t LanguageCount = 1, TracksPerLanguage = 0, DetailLevelCount = 0, TextureLevelCount = 0;

@@ -84,12 +84,27 @@ extern uint32_t ExitPictureCount;
 extern uint32_t ExitPictureDue;
 extern TStringList *MachineList;
 
-// The page ids the game and the shell switch to.
+// Game screens: the hint box and the frame-rate line, and the page ids the
+// game and the shell switch to.
+extern bool ShowHints;
+extern bool ShowFps;
+// Page ids of MenuPage.
+constexpr uint8_t PageMain = 1;
+constexpr uint8_t PageSetup = 2;
+constexpr uint8_t PageInfos = 3;
+constexpr uint8_t PageGraphics = 6;
+constexpr uint8_t PageSound = 7;
+constexpr uint8_t PageSystem = 8;
+constexpr uint8_t PageProgramInfo = 10;
+constexpr uint8_t PageManual = 11;
+constexpr uint8_t PageCredits = 12;
 constexpr uint8_t PageMachine = 49;
 constexpr uint8_t PagePlay = 50;
 constexpr uint8_t PageLikelihoodSetup = 51;
 constexpr uint8_t PageLikelihoodRun = 52;
 constexpr uint8_t PageSimulation = 55;
+constexpr uint8_t PageLanguage = 98;
+constexpr uint8_t PageQuit = 99;
 // (end of game screens)
 
 // The number of machine sounds loaded (slots 8 onward).
