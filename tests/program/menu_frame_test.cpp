@@ -93,6 +93,8 @@ TEST_F(MenuFrame, ClicksWaitWhileATransitionRuns) {
   EXPECT_TRUE(Mouse.LeftClick) << "a page transition draws only the picture";
   for (int i = 0; i < 60 && TransitionKind != 0; ++i) Frame();
   EXPECT_EQ(TransitionKind, 0) << "the cross-fade and the follow-up fade have ended";
+  Frame();
+  EXPECT_FALSE(Mouse.LeftClick) << "handled once the menus are idle";
 }
 
 } // namespace

@@ -298,7 +298,7 @@ std::vector<uint8_t> ExitPicture(TFace &Bold, TFace &Plain, int N, int L) {
   Background(C, Tops[N - 1], Rgb(6, 4, 18), Glows[N - 1]);
   Title(C, Bold, 74, 50);
   C.RoundRect(90, 215, 710, 480, 24, Rgb(255, 255, 255), Rgb(255, 255, 255), 0.08);
-  C.Text(Bold, T.Head, 400, 245, 36, 0, Cream, Rgb(230, 215, 180), 1.5);
+  C.Text(Bold, T.Head, 400, 248, 32, 0, Cream, Rgb(230, 215, 180), 1.5);
   for (int i = 0; i < 3; ++i)
     if (!T.Lines[i].empty()) C.Text(Plain, T.Lines[i], 400, 325 + i * 44, 19, 0, Gold, Rgb(235, 190, 90));
   return C.Png();
