@@ -306,6 +306,8 @@ void EvaluateGame(TMainGame &G) {
 
 void GambleEntry() {
   TMachine &M = Machine;
+  // Only the ladder's own steps (those with a lamp) count: a value beyond
+  // them would put the win outside the ladder and its halves.
   int Found = -1;
   for (int i = 0; i < LadderSteps(); ++i)
     if (M.RiskValue[i] == M.LastWin) Found = i;

@@ -81,10 +81,14 @@ TEST_F(GeneratedMachines, LeverMachineWithCreditDisplay) {
   EXPECT_EQ(M.JackpotMax, 50000);
   EXPECT_EQ(M.JackpotDigits, 5);
   EXPECT_EQ(M.JackpotStart, 10000);
-  EXPECT_EQ(M.TrayCoinArea[0], -300);
-  EXPECT_EQ(M.TrayCoinArea[1], 600);
-  EXPECT_EQ(M.TrayCoinArea[2], -960);
-  EXPECT_EQ(M.TrayCoinArea[3], 120);
+  // The tray: x -38..38, z -31..-23 in front of the cabinet (tenths), the
+  // coins piling up from its floor at y -99.
+  EXPECT_EQ(M.TrayCoinArea[0], -380);
+  EXPECT_EQ(M.TrayCoinArea[1], 760);
+  EXPECT_EQ(M.TrayCoinArea[2], -310);
+  EXPECT_EQ(M.TrayCoinArea[3], 80);
+  EXPECT_EQ(M.TrayCoinZBase, -99);
+  EXPECT_GT(M.TrayCoinZMax, M.TrayCoinZBase);
   for (int s = 1; s <= 8; ++s) EXPECT_EQ(M.BetStepAllowed[s], s <= 4) << s;
   EXPECT_EQ(M.LowBetSteps, 1);
   EXPECT_EQ(M.HighBetSteps, 1);
@@ -104,13 +108,7 @@ TEST_F(GeneratedMachines, LeverMachineWithCreditDisplay) {
   EXPECT_EQ(M.ReelCount, 3);
   EXPECT_EQ(M.KeyCount, 3);
   EXPECT_EQ(M.RunLightCount, 0);
-  EXPECT_EQ(NudgeSetup.NudgeMax, 3);
-  EXPECT_EQ(NudgeSetup.NudgeWeight[0], 60);
-  EXPECT_EQ(NudgeSetup.NudgeWeight[1], 85);
-  EXPECT_EQ(NudgeSetup.NudgeWeight[2], 95);
-  EXPECT_EQ(NudgeSetup.NudgeWeight[3], 100);
-  EXPECT_EQ(NudgeSetup.NudgeCountStepMs, 120);
-  EXPECT_FALSE(NudgeSetup.WinEndsNudging);
+  EXPECT_EQ(NudgeSetup.NudgeMax, 0);
   EXPECT_FLOAT_EQ(CameraDistanceMin, 160);
   EXPECT_FLOAT_EQ(CameraDistanceMax, 320);
   EXPECT_FLOAT_EQ(CameraDistance, 300);
@@ -140,9 +138,9 @@ TEST_F(GeneratedMachines, LeverMachineWithCoinTray) {
   EXPECT_EQ(M.ReelStartStagger, 300);
   EXPECT_EQ(M.ReelStartOrder, 3);
   EXPECT_EQ(M.JackpotDigits, 0);
-  EXPECT_EQ(M.TrayCoinArea[1], 680);
+  EXPECT_EQ(M.TrayCoinArea[1], 760);
   EXPECT_EQ(M.LowBetSteps, 1);
-  EXPECT_EQ(M.HighBetSteps, 0);
+  EXPECT_EQ(M.HighBetSteps, 1);
   EXPECT_EQ(M.BetStep, 2);
   EXPECT_EQ(M.HoldsSurviveBetChange, 1);
   EXPECT_EQ(M.WinClearsHolds, 0);
@@ -151,7 +149,19 @@ TEST_F(GeneratedMachines, LeverMachineWithCoinTray) {
   EXPECT_EQ(M.HasStartKey, 0);
   EXPECT_EQ(M.ReelCount, 4);
   EXPECT_EQ(M.KeyCount, 4);
-  EXPECT_EQ(NudgeSetup.NudgeMax, 0);
+  EXPECT_EQ(NudgeSetup.NudgeMax, 3);
+  EXPECT_EQ(NudgeSetup.NudgeWeight[0], 60);
+  EXPECT_EQ(NudgeSetup.NudgeWeight[1], 85);
+  EXPECT_EQ(NudgeSetup.NudgeWeight[2], 95);
+  EXPECT_EQ(NudgeSetup.NudgeWeight[3], 100);
+  EXPECT_EQ(NudgeSetup.NudgeCountStepMs, 120);
+  EXPECT_FALSE(NudgeSetup.WinEndsNudging);
+  // The nudge keys of every reel are placed (the renderer draws a key
+  // whose x is off 0).
+  for (int r = 0; r < M.ReelCount; ++r) {
+    EXPECT_GT(std::fabs(NudgeSetup.NudgeUpX[r]), 0.1f) << r;
+    EXPECT_GT(std::fabs(NudgeSetup.NudgeDownX[r]), 0.1f) << r;
+  }
   EXPECT_FLOAT_EQ(CameraDistanceMax, 300);
 }
 
@@ -184,8 +194,8 @@ TEST_F(GeneratedMachines, DiscMachine) {
   EXPECT_EQ(M.HasRunningLights, 1);
   EXPECT_EQ(M.ReelCount, 0);
   EXPECT_EQ(M.RunLightCount, 10);
-  EXPECT_EQ(M.SpecialGamesMax, 200);
-  EXPECT_FLOAT_EQ(CameraDistance, 280);
+  EXPECT_EQ(M.SpecialGamesMax, 100);
+  EXPECT_FLOAT_EQ(CameraDistance, 300);
   for (int i = 0; i < M.RiskSteps; ++i) EXPECT_EQ(M.RiskValue[i] % M.Stake, 0) << i;
   // A collected step pays its value mod 1000 in cents and its thousands as
   // special games: the first half holds money only, the second games only.

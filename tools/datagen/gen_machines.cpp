@@ -2,9 +2,10 @@
 // by block in the order of the file, with a label line wherever the reader
 // skips a line. Each block checks that it starts at the line this writer
 // expects, so a miscounted block stops the generator.
-//   FUNKELFUCHS   lever machine, credit display, holds, nudges, gamble
-//                 ladder and progressive jackpot, three reels
-//   MESSINGKRONE  lever machine with a coin tray, four reels, no ladder
+//   FUNKELFUCHS   lever machine, credit display, holds, gamble ladder
+//                 and progressive jackpot, three reels
+//   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
+//                 nudges with an END NUDGE key, no ladder
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
 // Positions are in the cabinet's units: x to the right, y up, the front at
@@ -14,91 +15,11 @@
 #include <string>
 #include <vector>
 #include "datagen.h"
+#include "demo_machines.h"
+
+namespace demo {
 
 namespace {
-
-struct XY {
-  double X = 0, Y = 0;
-};
-struct XYZ {
-  double X = 0, Y = 0, Z = 0;
-};
-
-struct TMotion {
-  int SwingsMin = 2, SwingsMax = 5, Direction = 0;
-  int AmplitudeMin = 4, AmplitudeMax = 9, SpeedMin = 600, SpeedMax = 900, DampingMin = 150, DampingMax = 220;
-  double StopThreshold = 0.5;
-  int StartPhase = 1;
-  bool Signed = true;
-};
-
-// Everything a definition holds, in the words of its blocks.
-struct TDemoMachine {
-  std::string File, Name;
-  std::string RiskAndPanel, ReelDisplay, CountersAndRules, SpecialAndCounterRule, KeysAndStart;
-  int RiskEntryMaxCounter = 0;
-  int SymbolsOuter = 20, SymbolsMiddle = 20;
-  int SpinSpeed = 25, WinPause = 800, MenuLookAtHeight = 10;
-  int CoinLimit = 0, CreditCap = 0, ForcedPayoutRest = 0, JackpotCodeMin = 0, JackpotCodeRange = 0;
-  int JackpotMax = 0, JackpotStart = 0;
-  int TrayXMin = 0, TrayXMax = 0, TrayYMin = 0, TrayYMax = 0, TrayZMax = 0, TrayZBase = 0;
-  double RiskLampCells[7] = {0.125, 0.0625, 0.0, 0.125, 0.0625, 0.25, 0.375};
-  int RiskBlinkMs = 250, RiskBlinkLimit = 40, RunLightStepMs = 0, RunLightMaxSteps = 0, RiskStepPause = 5;
-  int RunLightRowSplit = 0;
-  double RunLightCells[7] = {0.125, 0.125, 0.0, 0.125, 0.125, 0.25, 0.375};
-  int Mip[2] = {0, 1};
-  TMotion Motion[3];
-  std::string Line93, Line94; // lever: bet and hold flags; disc: reaction delay
-  double StopAngleOffset = 0;
-  double SeriesLampZ = 0;
-  XY SeriesLamps[12];
-  int SeriesGroupEnd[4] = {99, 99, 99, 99};
-  long SeriesGroupPayout[4] = {0, 0, 0, 0};
-  int SpecialGamesMax = 0;
-  bool SixteenRiskLamps = false;
-  double RiskLampZ = -21.5;  // 24-lamp layout
-  XYZ RiskLamps[24];         // 16-lamp layout uses 0..15 with their own z
-  int WinPlanLampCount = 0;
-  double WinPlanLampZ = 0;
-  XY WinPlanLamps[40];
-  int WinPlanShape[40] = {};
-  double KeyZ = -22;
-  XY Keys[9];
-  double CreditDigitZ[3] = {0, 0, 0};
-  XY CreditDigits[7];
-  XYZ Reels[5];
-  double RiskInfoLeftZ = 0, GlassZ = -24, RiskInfoRightZ = 0;
-  int Stake = 0, SeriesLampCount = 0;
-  XYZ CoinInsert[2], CoinSlot[2];
-  XYZ Tray;
-  double LookAtHeight = 0;
-  XYZ Cashout[2];
-  int CashoutYawLimit = 0;
-  int SeriesLampSymbol[12] = {};
-  long Strip[3][24] = {};
-  long WinTable[30] = {};
-  double RunLightZ = 0;
-  XY RunLights[14];
-  int RunLightValue[14] = {}, RunLightWeight[14] = {};
-  int WinPlanNumber[40] = {};
-  long WinPlanEntry[40] = {};
-  int SpecialSymbolWin[9] = {}, ScatterWin[8] = {};
-  long ExtraWin[15] = {};
-  int SpecialGameWin = 0;
-  int BackWallZ = 30;
-  long RiskValue[24] = {};
-  XYZ NudgeUp[5], NudgeDown[5];
-  int NudgeMax = 0;
-  XYZ NudgeLamps[16];
-  bool WinEndsNudging = false;
-  int NudgeWeight[16] = {}; // single weights; the reader sums them
-  int NudgeCountStepMs = 0;
-  double Light[3] = {0.3, -0.8, 0.6};
-  double Diffuse = 0.85, Ambient = 0.45;
-  bool EnvironmentMap = false;
-  double CameraMin = 150, CameraMax = 300;
-  int RiskTone[26] = {}; // positions -1..24
-};
 
 std::string Num(double V) {
   char Buf[64];
@@ -291,6 +212,11 @@ void RisingTones(TDemoMachine &M) {
 // (or 5) / the lower symbol of a disc.
 long Pair(int Upper, int Lower) { return Upper * 100L + Lower; }
 
+// The lever machines' cabinets stand 150 wide (x -75..75) and 230 high
+// (y -115..115), their fronts at z -20; the reels (radius 44) turn behind a
+// window around y 44 with their axis at z 24.5, so that their faces pass
+// just behind the front. The coins of the tray lie on its floor at y -99,
+// between z -31 and -23 in front of the cabinet.
 TDemoMachine Funkelfuchs() {
   TDemoMachine M;
   M.File = "FUNKELFUCHS.txt";
@@ -310,33 +236,45 @@ TDemoMachine Funkelfuchs() {
   M.JackpotCodeRange = 11;
   M.JackpotMax = 50000;
   M.JackpotStart = 10000;
-  M.TrayXMin = -30, M.TrayXMax = 30, M.TrayYMin = -96, M.TrayYMax = -84, M.TrayZMax = 14, M.TrayZBase = 2;
+  // Coins paid out drop into the tray: x, then z (front to back), then the
+  // heights of the floor and of the highest coin.
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -88, M.TrayZBase = -99;
+  // Ladder lamps in the risk-lamp atlas: cells 0.14 x 0.06, rows 0.07
+  // apart; first half lit in column 0.005, unlit 0.15; second half lit
+  // 0.295, unlit 0.44.
+  double Cells[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Cells[i];
   M.RiskBlinkMs = 220, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
   M.Line93 = "11110000"; // 0.10, 0.25, 0.50 and 1.00
   M.Line94 = "11100";
   M.StopAngleOffset = 9;
-  // Gamble ladder: multiples of the bet, two halves of six.
+  // Gamble ladder: multiples of the bet, two halves of six, beside the
+  // reel window from the bottom up.
   long Ladder[12] = {1, 2, 4, 8, 16, 32, 6, 12, 25, 50, 100, 200};
-  M.RiskLampZ = -21.5;
+  M.RiskLampZ = -20.6;
   for (int i = 0; i < 12; ++i) {
     M.RiskValue[i] = Ladder[i];
-    M.RiskLamps[i].X = i < 6 ? -52 : 52;
-    M.RiskLamps[i].Y = 20 + 11 * (i % 6);
+    M.RiskLamps[i].X = i < 6 ? -62 : 62;
+    M.RiskLamps[i].Y = 20 + 10 * (i % 6);
   }
-  M.KeyZ = -22;
-  M.Keys[0] = {-24, -40}, M.Keys[1] = {0, -40}, M.Keys[2] = {24, -40};
-  M.Keys[5] = {-52, 6}, M.Keys[6] = {52, 6}, M.Keys[7] = {44, -40};
-  M.CreditDigitZ[0] = -20.5, M.CreditDigitZ[1] = -20.5, M.CreditDigitZ[2] = -20.5;
-  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {18 - 6.0 * i, -62};
-  M.CreditDigits[5] = {-40, 0}; // the bet display lies left of the credit
-  M.CreditDigits[6] = {0, 150}; // the jackpot sign above the reels
-  M.Reels[0] = {-24, 20, -15}, M.Reels[1] = {0, 20, -15}, M.Reels[2] = {24, 20, -15};
-  M.GlassZ = -24;
-  M.CoinInsert[0] = {40, -62, -21};
-  M.CoinSlot[0] = {48, -20, -21};
-  M.Tray = {0, -90, -26};
-  M.LookAtHeight = 10;
-  M.Cashout[0] = {-44, -40, -22};
+  M.KeyZ = -20;
+  M.Keys[0] = {-32, -24}, M.Keys[1] = {0, -24}, M.Keys[2] = {32, -24};
+  M.Keys[5] = {-62, 6}, M.Keys[6] = {62, 6}; // under the ladder halves
+  M.Keys[7] = {62, -24};                     // start
+  M.Keys[8] = {-62, -24};                    // bet
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  // Credit: cents, 10 cents, units, tens, hundreds; the decimal comma sits
+  // between units and 10 cents.
+  double DigitX[5] = {20, 13, 3, -4, -11};
+  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
+  M.CreditDigits[5] = {-52, 0}; // the bet display left of the credit
+  M.CreditDigits[6] = {20, 86}; // the jackpot digits in the header
+  for (int r = 0; r < 3; ++r) M.Reels[r] = {-32.0 + 32 * r, 44, 24.5};
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {38, 2, -20.4};
+  M.CoinSlot[0] = {58, -52, -20};
+  M.LookAtHeight = 8;
+  M.Cashout[0] = {-58, -52, -20};
   int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
   int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
   int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
@@ -346,20 +284,11 @@ TDemoMachine Funkelfuchs() {
     M.Strip[2][p] = Pair(R3[p], 0);
   }
   // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + win in bets. The
-  // table returns about 0.60 of the bet before nudges, gamble and jackpot.
+  // table returns about 0.60 of the bet before the gamble and the jackpot.
   long Table[] = {777089, 666100, 555050, 444020, 333010, 222006, 111004, 110002, 100001};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
-  M.BackWallZ = 30;
-  for (int r = 0; r < 3; ++r) {
-    M.NudgeUp[r] = {-24.0 + 24 * r, -28, -22};
-    M.NudgeDown[r] = {-24.0 + 24 * r, -34, -22};
-  }
-  M.NudgeMax = 3;
-  for (int i = 0; i <= 3; ++i) M.NudgeLamps[i] = {-12.0 + 8 * i, 48, -21};
-  M.WinEndsNudging = false;
-  int Weights[4] = {60, 25, 10, 5};
-  for (int i = 0; i < 4; ++i) M.NudgeWeight[i] = Weights[i];
-  M.NudgeCountStepMs = 120;
+  M.BackWallZ = 29;
+  M.NudgeMax = 0; // the nudges belong to the coin-tray machine
   M.EnvironmentMap = true;
   M.CameraMin = 160, M.CameraMax = 320;
   RisingTones(M);
@@ -379,16 +308,14 @@ TDemoMachine Messingkrone() {
   M.SpinSpeed = 22;
   M.WinPause = 600;
   M.MenuLookAtHeight = 8;
-  M.TrayXMin = -34, M.TrayXMax = 34, M.TrayYMin = -100, M.TrayYMax = -86, M.TrayZMax = 18, M.TrayZBase = 1;
-  M.Line93 = "01100000"; // 0.10 and 0.25 coins
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -86, M.TrayZBase = -99;
+  M.Line93 = "01010000"; // 0.10 and 0.50 coins
   M.Line94 = "10010";
   M.StopAngleOffset = 11.25;
-  M.KeyZ = -22;
-  for (int i = 0; i < 4; ++i) M.Keys[i] = {-30 + 20.0 * i, -40};
-  for (int i = 0; i < 4; ++i) M.Reels[i] = {-30 + 20.0 * i, 22, -15};
-  M.GlassZ = -24;
-  M.CoinSlot[0] = {50, -20, -21};
-  M.Tray = {0, -93, -26};
+  M.KeyZ = -20;
+  for (int i = 0; i < 4; ++i) M.Keys[i] = {-42 + 28.0 * i, -24};
+  for (int i = 0; i < 4; ++i) M.Reels[i] = {-42 + 28.0 * i, 44, 24.5};
+  M.GlassZ = -20.8;
   M.LookAtHeight = 8;
   int R1[16] = {1, 2, 3, 1, 4, 2, 1, 5, 3, 1, 2, 4, 1, 3, 6, 2};
   int R2[16] = {2, 1, 3, 4, 1, 2, 5, 1, 3, 2, 1, 4, 6, 1, 3, 2};
@@ -400,17 +327,36 @@ TDemoMachine Messingkrone() {
     M.Strip[2][p] = Pair(R3[p], 0);
   }
   // Four reels: d1 x 10^6 + d2 x 10^5 + d3 x 10^4 + d4 x 1000 + coins.
-  // The table returns about 0.60 of the bet.
+  // The table returns about 0.55 of the bet before the nudges.
   long Table[] = {6666050, 5555040, 4444030, 3333020, 2222015, 1111010, 6660020, 5550012,
                   4440010, 3330010, 2220008, 1110005, 1100002};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
-  M.BackWallZ = 28;
+  M.BackWallZ = 29;
+  // Nudges: an up key above and a down key below each reel, three nudge
+  // lamps under the window and the END NUDGE key (nudge lamp 0) beside
+  // them.
+  for (int r = 0; r < 4; ++r) {
+    M.NudgeUp[r] = {M.Reels[r].X, 78, -20};
+    M.NudgeDown[r] = {M.Reels[r].X, 10, -20};
+  }
+  M.NudgeMax = 3;
+  M.NudgeLamps[0] = {62, -4, -20};
+  for (int i = 1; i <= 3; ++i) M.NudgeLamps[i] = {-32.0 + 16 * i, -4, -20.4};
+  M.WinEndsNudging = false;
+  int Weights[4] = {60, 25, 10, 5};
+  for (int i = 0; i < 4; ++i) M.NudgeWeight[i] = Weights[i];
+  M.NudgeCountStepMs = 120;
   M.Diffuse = 0.8, M.Ambient = 0.5;
   M.CameraMin = 150, M.CameraMax = 300;
   RisingTones(M);
   return M;
 }
 
+// The disc machine's cabinet stands 160 wide (x -80..80) and 250 high
+// (y -125..125) with a lit sign on top; three discs of radius 36 turn 3 to
+// 5 units behind the front, each seen through a window over its top, where
+// the symbols of a position stand (outer ring: upper symbol, inner ring:
+// lower symbol). The middle disc stands higher and behind the outer ones.
 TDemoMachine Tausendstern() {
   TDemoMachine M;
   M.File = "TAUSENDSTERN.txt";
@@ -425,14 +371,20 @@ TDemoMachine Tausendstern() {
   M.SpinSpeed = 18;
   M.WinPause = 0;
   M.MenuLookAtHeight = 15;
+  // Risk-ladder cells in the risk-lamp atlas (as on the lever machine) and
+  // running-light cells in RLichtRn: cells 0.2 x 0.1, rows 0.11 apart; first
+  // row lit 0.01, unlit 0.25; second row lit 0.5, unlit 0.74.
+  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+  double Run[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i], M.RunLightCells[i] = Run[i];
   M.RiskBlinkMs = 200, M.RiskBlinkLimit = 25, M.RunLightStepMs = 90, M.RunLightMaxSteps = 60,
   M.RiskStepPause = 8;
   M.RunLightRowSplit = 5;
   M.Line93 = "150", M.Line94 = "450"; // reaction delay 150..449 ms
-  M.SeriesLampZ = -21;
+  M.SeriesLampZ = -20.5;
   int SeriesSymbols[9] = {8, 12, 16, 20, -20, 30, 91, 95, 99};
   for (int i = 0; i < 9; ++i) {
-    M.SeriesLamps[i] = {-54 + 13.5 * i, 104};
+    M.SeriesLamps[i] = {-52 + 13.0 * i, 98};
     M.SeriesLampSymbol[i] = SeriesSymbols[i];
   }
   M.SeriesLampCount = 9;
@@ -440,21 +392,22 @@ TDemoMachine Tausendstern() {
   M.SeriesGroupPayout[0] = 5 * 100000L + 10 * 100 + 16;  // 5 special games, 10 when a 16 completes it
   M.SeriesGroupPayout[1] = 10 * 100000L + 20 * 100 + 30;
   M.SeriesGroupPayout[2] = 20 * 100000L + 50 * 100 + 99;
-  M.SpecialGamesMax = 200;
+  // The counter drums show up to 109; the machine stops at 100.
+  M.SpecialGamesMax = 100;
   // Risk ladder: seven money steps (multiples of the 0.20 stake, below
   // 10.00: a step value counts its thousands as special games), then seven
   // steps of special games (x 1000).
-  long Ladder[14] = {40, 80, 160, 320, 480, 640, 960, 5000, 10000, 20000, 30000, 50000, 100000, 150000};
+  long Ladder[14] = {40, 80, 160, 320, 480, 640, 960, 5000, 10000, 20000, 30000, 50000, 80000, 100000};
   M.SixteenRiskLamps = true;
   for (int i = 0; i < 14; ++i) {
     M.RiskValue[i] = Ladder[i];
-    M.RiskLamps[i] = {i < 7 ? -56.0 : 56.0, -20 + 10.0 * (i % 7), -21};
+    M.RiskLamps[i] = {i < 7 ? -56.0 : 56.0, -20 + 13.0 * (i % 7), -20.8};
   }
   M.WinPlanLampCount = 21;
-  M.WinPlanLampZ = -21;
+  M.WinPlanLampZ = -20.5;
   for (int i = 0; i < 21; ++i) {
     int c = i % 7, r = i / 7;
-    M.WinPlanLamps[i] = {-36 + 12.0 * c, 92 - 9.0 * r};
+    M.WinPlanLamps[i] = {-39 + 13.0 * c, 84 - 11.0 * r};
     M.WinPlanShape[i] = r == 0 ? 2 : r == 1 ? 0 : 1;
     if (r == 0) {
       M.WinPlanNumber[i] = c + 1; // counter lamps 1..7
@@ -465,20 +418,23 @@ TDemoMachine Tausendstern() {
       M.WinPlanEntry[i] = Level * 100000L + Won * 100L + Symbol;
     }
   }
-  M.KeyZ = -22;
-  M.Keys[0] = {-36, -44}, M.Keys[1] = {0, -44}, M.Keys[2] = {36, -44};
-  M.Keys[5] = {-56, -52}, M.Keys[6] = {56, -52}, M.Keys[7] = {0, -56};
-  M.CreditDigitZ[0] = -20, M.CreditDigitZ[1] = -20, M.CreditDigitZ[2] = 0;
-  M.CreditDigits[0] = {30, -30}, M.CreditDigits[1] = {24, -30}, M.CreditDigits[2] = {18, -30};
-  M.CreditDigits[3] = {-18, -30}, M.CreditDigits[4] = {-24, -30};
-  M.Reels[0] = {-30, 30, -16}, M.Reels[1] = {0, 30, -17}, M.Reels[2] = {30, 30, -16};
-  M.RiskInfoLeftZ = -20.5, M.GlassZ = -24, M.RiskInfoRightZ = -20.5;
+  M.KeyZ = -20;
+  M.Keys[0] = {-34, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {34, -66};
+  M.Keys[5] = {-62, -66}, M.Keys[6] = {62, -66}, M.Keys[7] = {-62, -86};
+  // Drums of radius 10 behind small windows at y -44: credit 10 cents,
+  // units, tens; special games units and tens (the tens drum is the big
+  // one, 2 further back and 2 larger).
+  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
+  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  M.Reels[0] = {-34, -6, -16.5}, M.Reels[1] = {0, 10, -15.5}, M.Reels[2] = {34, -6, -16.5};
+  M.RiskInfoLeftZ = -20.3, M.GlassZ = -20.8, M.RiskInfoRightZ = -20.3;
   M.Stake = 20;
-  M.CoinInsert[0] = {48, -30, -21};
-  M.CoinSlot[0] = {50, -8, -21};
-  M.Tray = {0, -92, -24};
-  M.LookAtHeight = 20;
-  M.Cashout[0] = {62, -70, -10};
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 12;
+  M.Cashout[0] = {80, -64, -4}; // on the right side: seen once the camera turns
   M.CashoutYawLimit = 12;
   // Disc symbols are their own wins in 10-cent units (0 is a blank); 95
   // and 99 are stars that also pay anywhere in view. The plain game returns
@@ -495,11 +451,11 @@ TDemoMachine Tausendstern() {
     M.Strip[2][p] = Pair(U3[p], L3[p]);
   }
   for (int p = 0; p < 20; ++p) M.Strip[1][p] = Mid[p];
-  M.RunLightZ = -21;
+  M.RunLightZ = -20.6;
   int Values[10] = {5, 10, 20, 5, 30, 10, 50, 5, 20, 100};
   int Weights[10] = {30, 50, 60, 90, 95, 115, 117, 147, 157, 158}; // cumulative
   for (int k = 0; k < 10; ++k) {
-    M.RunLights[k] = {k < 5 ? -40 + 20.0 * k : -40 + 20.0 * (k - 5), k < 5 ? 70.0 : 60.0};
+    M.RunLights[k] = {-36 + 18.0 * (k % 5), k < 5 ? -14.0 : -26.0};
     M.RunLightValue[k] = Values[k];
     M.RunLightWeight[k] = Weights[k];
   }
@@ -511,19 +467,28 @@ TDemoMachine Tausendstern() {
   M.ExtraWin[1] = 99 * 100;         // a 99 starts the running light
   M.ExtraWin[2] = -(20 * 100 + 5);  // a 20 without the joker adds 5
   M.SpecialGameWin = 10;
-  M.BackWallZ = 26;
-  M.Diffuse = 0.9, M.Ambient = 0.4;
+  M.BackWallZ = 0; // the lit sign on top of the cabinet
+  M.Diffuse = 0.9, M.Ambient = 0.45;
   M.EnvironmentMap = false;
-  M.CameraMin = 150, M.CameraMax = 280;
+  M.CameraMin = 170, M.CameraMax = 330;
   RisingTones(M);
   return M;
 }
 
+} // namespace
+
+const std::vector<TDemoMachine> &Machines() {
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Tausendstern()};
+  return All;
+}
+
+namespace {
+
 void Generate(datagen::DataWriter &W) {
-  for (const TDemoMachine &M : {Funkelfuchs(), Messingkrone(), Tausendstern()})
-    W.WriteTextList("Machines\\" + M.File, Emit(M));
+  for (const TDemoMachine &M : Machines()) W.WriteTextList("Machines\\" + M.File, Emit(M));
 }
 
 datagen::Registration Reg("machines", 50, Generate);
 
 } // namespace
+} // namespace demo

@@ -1,0 +1,826 @@
+// The texture atlases of the demo machines under TEXTURES\<machine>\ (and
+// at half size under TEXTURES\<machine>.LOW\), and the shared fallbacks
+// directly in TEXTURES\. Every cell the renderer selects through the
+// texture matrix is drawn where its scale and offset put it; the body atlas
+// GLAS.K7P holds the regions the body meshes map (machine_art.h).
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include "art_canvas.h"
+#include "art_symbols.h"
+#include "datagen.h"
+#include "machine_art.h"
+
+namespace {
+
+using art::Canvas;
+using art::Hex;
+using art::Pt;
+using art::RGBA;
+using demo::TDemoMachine;
+using machineart::Region;
+
+const float Pi = 3.14159265358979f;
+
+// Writes a texture in full size and, unless Shared, at half size into the
+// .LOW folder.
+void Save(datagen::DataWriter &W, const std::string &Folder, const std::string &Name, const Canvas &C, bool Alpha) {
+  W.WriteScrambled("TEXTURES\\" + Folder + "\\" + Name, C.Png(Alpha));
+  W.WriteScrambled("TEXTURES\\" + Folder + ".LOW\\" + Name, C.Half().Png(Alpha));
+}
+
+// A cell (scale U, scale V, offset U, offset V) in pixels of the atlas.
+struct Cell {
+  float X0, Y0, X1, Y1;
+};
+Cell CellOf(const Canvas &A, double Su, double Sv, double Ou, double Ov) {
+  return {float(Ou * A.W), float(Ov * A.H), float((Ou + Su) * A.W), float((Ov + Sv) * A.H)};
+}
+void Put(Canvas &A, double Su, double Sv, double Ou, double Ov, const Canvas &Content) {
+  Cell C = CellOf(A, Su, Sv, Ou, Ov);
+  A.DrawInto(Content, C.X0, C.Y0, C.X1, C.Y1);
+}
+void PutRegion(Canvas &A, const Region &R, const Canvas &Content) {
+  A.DrawInto(Content, R.U0 * float(A.W), R.V0 * float(A.H), R.U1 * float(A.W), R.V1 * float(A.H));
+}
+
+// ------------------------------------------------------------ the reels
+
+// The strip of a lever reel: symbol p centred at u = p / n, drawn so that
+// it stands upright on the reel (the strip runs downwards with u, the
+// reel's width with v).
+void LeverStrip(Canvas &A, float Top, float Height, const std::vector<int> &Symbols, bool Crown, float ArcWorld,
+                float WidthWorld) {
+  const float StripW = float(A.W) * 0.984375f;
+  const int N = int(Symbols.size());
+  const float Slot = StripW / float(N);
+  A.Clip(0, int(std::floor(Top)), A.W, int(std::ceil(Top + Height)));
+  A.VGradient(0, Top, float(A.W), Top + Height, Hex(0xFFFDF4), Hex(0xFFF4DC));
+  const float Tu = Slot / ArcWorld, Tv = Height / WidthWorld; // texels per unit
+  const float Side = std::min(ArcWorld * 0.9f, WidthWorld * 0.82f);
+  for (int p = 0; p < N; ++p) {
+    Canvas S = artsym::ReelSymbol(Symbols[size_t(p)], Crown, 192);
+    float Cu = Slot * float(p), Cv = Top + Height / 2;
+    float Ey = Side * Tu / float(S.H), Ex = Side * Tv / float(S.W);
+    for (float Shift : {-StripW, 0.0f, StripW}) {
+      Pt O{Cu + Shift - Ey * float(S.H) / 2, Cv - Ex * float(S.W) / 2};
+      A.Draw(S, O, {0, Ex}, {Ey, 0});
+    }
+    // A fine line between the symbols.
+    float Lu = Cu + Slot / 2;
+    A.Rect(Lu - 0.6f, Top + Height * 0.06f, Lu + 0.6f, Top + Height * 0.94f, Hex(0xD8CDB0, 0.6f));
+  }
+  // The reel's rims.
+  A.Rect(0, Top, float(A.W), Top + Height * 0.045f, Hex(0xB89A50));
+  A.Rect(0, Top + Height * 0.955f, float(A.W), Top + Height, Hex(0xB89A50));
+  A.NoClip();
+}
+
+// The spinning strip: the sharp one smeared along u (wrapping).
+void BlurStrip(Canvas &A, float SrcTop, float DstTop, float Height, float Length) {
+  const int StripW = int(std::lround(float(A.W) * 0.984375f));
+  const int Taps = std::max(3, int(Length));
+  for (int y = int(DstTop); y < int(DstTop + Height) && y < A.H; ++y) {
+    int Sy = int(SrcTop) + (y - int(DstTop));
+    std::vector<RGBA> Row(static_cast<size_t>(StripW));
+    for (int x = 0; x < StripW; ++x) {
+      RGBA S;
+      for (int k = 0; k < Taps; ++k) {
+        int Sx = ((x + k - Taps / 2) % StripW + StripW) % StripW;
+        const RGBA &P = A.At(Sx, Sy);
+        S.R += P.R, S.G += P.G, S.B += P.B;
+      }
+      S.R /= float(Taps), S.G /= float(Taps), S.B /= float(Taps), S.A = 1;
+      Row[size_t(x)] = S;
+    }
+    for (int x = 0; x < StripW; ++x) A.At(x, y) = Row[size_t(x)];
+    for (int x = StripW; x < A.W; ++x) A.At(x, y) = Row[size_t(x - StripW)];
+  }
+}
+
+Canvas LeverReelAtlas(const TDemoMachine &M, bool Crown) {
+  Canvas A(1024, 1024, Hex(0xFFF8E8));
+  const int Reels = machineart::LeverReelCount(M);
+  const float Row = float(A.H) * 51.0f / 512.0f;
+  for (int r = 0; r < Reels; ++r) {
+    int N = r == 1 ? M.SymbolsMiddle : M.SymbolsOuter;
+    std::vector<int> S;
+    for (int p = 0; p < N; ++p) {
+      long V = r == 1 ? M.Strip[1][p] : M.Strip[r == 0 || r == 3 ? 0 : 2][p];
+      S.push_back(int(r == 1 ? V % 100 : (r < 3 ? V / 100 : V % 100)));
+    }
+    float Arc = 2 * Pi * machineart::ReelRadius / float(N);
+    LeverStrip(A, Row * float(r), Row, S, Crown, Arc, machineart::ReelWidth(M));
+    BlurStrip(A, Row * float(r), float(A.H) * 255.0f / 512.0f + Row * float(r), Row, float(A.W) / float(N) * 1.4f);
+  }
+  return A;
+}
+
+// A disc: 24 (or 20) positions, symbol p at the angle 90 - p x step (it
+// stands at the top when the disc has turned by p steps); the outer ring
+// carries the upper symbols, the inner one the lower symbols.
+Canvas DiscPicture(const TDemoMachine &M, int Disc, int Size) {
+  Canvas C(Size, Size, Hex(0x000000, 0));
+  const float F = float(Size), Cx = F / 2, Cy = F / 2, R = F / 2;
+  const bool Middle = Disc == 1;
+  const int N = Middle ? M.SymbolsMiddle : M.SymbolsOuter;
+  const float Step = 2 * Pi / float(N);
+  // Face: alternating segment colours, rings and hub.
+  RGBA SegA = Middle ? Hex(0xFFF6D8) : Hex(0xFFFBEA), SegB = Middle ? Hex(0xFFE9B0) : Hex(0xF4ECD0);
+  C.Circle(Cx, Cy, R, Hex(0x7A1010));
+  C.Shape(0, 0, F, F, [&](float X, float Y) { return std::hypot(X - Cx, Y - Cy) - R * 0.985f; },
+          [&](float X, float Y) {
+            float A = std::atan2(-(Y - Cy), X - Cx);
+            float K = (Pi / 2 - A) / Step + 0.5f;
+            int Seg = (int(std::floor(K)) % N + N) % N;
+            RGBA Base = Seg % 2 ? SegB : SegA;
+            if (Middle) {
+              long V = M.Strip[1][Seg];
+              if (V >= 100) Base = Hex(0xFFC040);
+            }
+            float D = std::hypot(X - Cx, Y - Cy) / R;
+            if (D < machineart::LowerRing0 - 0.02f) return Hex(0x1A2A6A);
+            return Base;
+          });
+  // Segment borders.
+  for (int p = 0; p < N; ++p) {
+    float A = Pi / 2 - (float(p) + 0.5f) * Step;
+    C.Line(Cx + R * 0.45f * std::cos(A), Cy - R * 0.45f * std::sin(A), Cx + R * 0.985f * std::cos(A),
+           Cy - R * 0.985f * std::sin(A), F * 0.004f, Hex(0x9A7A40));
+  }
+  if (!Middle) C.Ring(Cx, Cy, R * 0.725f, R * 0.738f, Hex(0x9A7A40));
+  C.Ring(Cx, Cy, R * 0.44f, R * 0.46f, Hex(0xD0A040));
+  // Hub: the name around a star.
+  C.CircleRadial(Cx, Cy, R * 0.44f, Hex(0x3A5AC0), Hex(0x0A1440), -0.2f, -0.3f);
+  C.Star(Cx, Cy, R * 0.2f, 0.42f, 0, Hex(0xFFD020));
+  for (int k = 0; k < 8; ++k) {
+    float A = float(k) * Pi / 4 + Pi / 8;
+    C.Star(Cx + R * 0.33f * std::cos(A), Cy + R * 0.33f * std::sin(A), R * 0.045f, 0.45f, 0, Hex(0xFFF0A0));
+  }
+  // Symbols.
+  for (int p = 0; p < N; ++p) {
+    float A = Pi / 2 - float(p) * Step;
+    Pt Out{std::cos(A), -std::sin(A)}, Right{std::sin(A), std::cos(A)};
+    auto Place = [&](int Code, float R0, float R1, float Width) {
+      if (Code == 0) return;
+      Canvas S = artsym::DiscSymbol(Code, 128);
+      float Rm = (R0 + R1) / 2 * R, Hs = (R1 - R0) * R;
+      float K = std::min(Hs, Width) / float(S.W);
+      Pt Mid{Cx + Out.X * Rm, Cy + Out.Y * Rm};
+      Pt Ex{Right.X * K, Right.Y * K}, Ey{-Out.X * K, -Out.Y * K};
+      Pt O{Mid.X - Ex.X * float(S.W) / 2 - Ey.X * float(S.H) / 2, Mid.Y - Ex.Y * float(S.W) / 2 - Ey.Y * float(S.H) / 2};
+      C.Draw(S, O, Ex, Ey);
+    };
+    if (Middle) {
+      long V = M.Strip[1][p];
+      Place(int(V % 100), 0.5f, 0.97f, 2 * Pi * R * 0.72f / float(N) * 0.98f);
+    } else {
+      long V = M.Strip[Disc == 0 ? 0 : 2][p];
+      Place(int(V / 100), machineart::UpperRing0, machineart::UpperRing1, 2 * Pi * R * 0.86f / float(N) * 0.98f);
+      Place(int(V % 100), machineart::LowerRing0, machineart::LowerRing1, 2 * Pi * R * 0.59f / float(N) * 1.05f);
+    }
+  }
+  return C;
+}
+
+// A turning disc: the sharp picture averaged over a turn of about a step.
+Canvas BlurDisc(const Canvas &Sharp, int W, int H, float Turn) {
+  Canvas C(W, H);
+  const int Taps = 16;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      float U = (float(x) + 0.5f) / float(W) - 0.5f, V = (float(y) + 0.5f) / float(H) - 0.5f;
+      RGBA S;
+      for (int k = 0; k < Taps; ++k) {
+        float A = Turn * (float(k) / float(Taps - 1) - 0.5f);
+        float Ru = U * std::cos(A) - V * std::sin(A), Rv = U * std::sin(A) + V * std::cos(A);
+        RGBA P = Sharp.Sample((Ru + 0.5f) * float(Sharp.W), (Rv + 0.5f) * float(Sharp.H));
+        S.R += P.R * P.A, S.G += P.G * P.A, S.B += P.B * P.A, S.A += P.A;
+      }
+      if (S.A > 0) S.R /= S.A, S.G /= S.A, S.B /= S.A;
+      S.A /= float(Taps);
+      C.At(x, y) = S;
+    }
+  return C;
+}
+
+Canvas DiscAtlas(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x202020));
+  Canvas D[3];
+  for (int d = 0; d < 3; ++d) D[d] = DiscPicture(M, d, 512);
+  A.DrawInto(D[0], 0, 0, 512, 512);
+  A.DrawInto(D[1], 0, 512, 512, 1024);
+  A.DrawInto(D[2], 512, 0, 1024, 512);
+  A.DrawInto(BlurDisc(D[0], 255, 255, 0.5f), 513, 513, 768, 768);
+  A.DrawInto(BlurDisc(D[1], 255, 257, 0.5f), 513, 767, 768, 1024);
+  A.DrawInto(BlurDisc(D[2], 257, 255, 0.5f), 767, 513, 1024, 768);
+  return A;
+}
+
+// ----------------------------------------------------------- lamp atlas
+
+// Digit cells of the electronic displays: 33/512 wide, 1/16 apart from
+// 5/512 on, so that neighbours share their edge column, which stays blank.
+void Digits(Canvas &A, RGBA On) {
+  const double Su = 33.0 / 512, Sv = 47.0 / 512, Ov = 329.0 / 512;
+  Cell Band = CellOf(A, 1.0, Sv, 0, Ov);
+  A.Rect(0, Band.Y0 - 2, float(A.W) * 0.66f, Band.Y1 + 2, Hex(0x120404));
+  for (int d = 0; d < 10; ++d) {
+    Cell C = CellOf(A, Su, Sv, d / 16.0 + 5.0 / 512, Ov);
+    // The glyph keeps off the last column, which the next cell shares.
+    float Blank = float(A.W) / 512.0f;
+    Canvas G = artsym::SevenSegment(d, 120, 170, On);
+    A.DrawInto(G, C.X0 + Blank, C.Y0, C.X1 - Blank, C.Y1);
+    A.Rect(C.X1 - Blank, C.Y0, C.X1, C.Y1, Hex(0x120404));
+  }
+}
+
+// Keys of the lever machines: hold keys, risk keys, start and bet key.
+Canvas LeverLamps(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x181818));
+  const bool CreditDisplay = M.JackpotMax > 0;
+  for (bool Lit : {false, true}) {
+    Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875,
+        artsym::Key("HALTEN", Hex(0xFFD21A), Lit, 1, 192, "STOP"));
+    if (M.RiskAndPanel[0] == '1')
+      Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
+          artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
+  }
+  if (CreditDisplay) {
+    for (bool Lit : {false, true}) {
+      Put(A, 0.18640625, 0.18640625, Lit ? 0.19585937 : 0.0025, 0.06304687, artsym::Key("START", Hex(0x3AE05A), Lit, 1, 192));
+      Put(A, 0.18640625, 0.18640625, Lit ? 0.19585937 : 0.0025, 0.25640625,
+          artsym::Key("EINSATZ", Hex(0x3AA0FF), Lit, 1, 192));
+    }
+    // The jackpot sign (36 x 10 on the cabinet): idle, hiscore, jackpot.
+    const double Ju = 0.8950781, Js = 0.08289062, Jv = 0.06140625;
+    Put(A, Js, Jv, Ju, 0.2446875, artsym::Lamp("JACKPOT", Hex(0xFF9A1A), false, 3.6f, false, 100));
+    Put(A, Js, Jv, Ju, 0.31109375, artsym::Lamp("HISCORE", Hex(0x3AE0FF), true, 3.6f, false, 100));
+    Put(A, Js, Jv, Ju, 0.3775, artsym::Lamp("JACKPOT", Hex(0xFFB020), true, 3.6f, false, 100));
+    Digits(A, Hex(0xFF2A1A));
+    // Bet coin (2, 0) and tray coin (3, 0).
+    Put(A, 0.21765625, 0.21765625, 2 * 0.22265625 + 0.0025, 0.0025, artsym::Coin("1", "DM", false));
+    Put(A, 0.21765625, 0.21765625, 3 * 0.22265625 + 0.0025, 0.0025, artsym::Coin("1", "DM", false));
+  } else {
+    // Bet coins of the steps (columns 0..3, rows 0..1); column 2 is the
+    // END NUDGE key's when the machine nudges.
+    const char *Value[8] = {"5", "10", "25", "50", "1", "5", "10", "20"};
+    const char *Unit[8] = {"PFENNIG", "PFENNIG", "PFENNIG", "PFENNIG", "DM", "DM", "DM", "DM"};
+    for (int s = 0; s < 8; ++s) {
+      int Col = s % 4, Row = s / 4;
+      if (Col == 2 && M.NudgeMax > 0) continue;
+      Put(A, 0.21765625, 0.21765625, Col * 0.22265625 + 0.0025, Row * 0.22265625 + 0.0025,
+          artsym::Coin(Value[s], Unit[s], s < 4));
+    }
+  }
+  if (M.NudgeMax > 0) {
+    for (bool Lit : {false, true}) {
+      Put(A, 0.1875, 0.1875, 0.44921875, Lit ? 0.1953125 : 0.001953125, artsym::Key("ENDE", Hex(0xFF6A1A), Lit, 1, 192, "TIPPEN"));
+      Put(A, 0.08289062, 0.08289062, 0.8950781, Lit ? 0.09039062 : 0.0025, artsym::Lamp("T", Hex(0xFFC21A), Lit, 1, true, 96));
+      Put(A, 0.18640625, 0.18640625, 0.44976562, Lit ? 0.81109375 : 0.6196875, artsym::ArrowKey(Hex(0x3AE0FF), Lit, 192));
+    }
+  }
+  return A;
+}
+
+// The counting drums' strips: digits standing upright on the drum (the
+// strip runs downwards with u); the 10-cent drum shows "00".."90".
+void DrumStrip(Canvas &A, double Su, double Sv, double Ou, double Ov, int Faces, const std::vector<std::string> &Labels) {
+  Cell B = CellOf(A, Su, Sv, Ou, Ov);
+  A.VGradient(B.X0, B.Y0, B.X1, B.Y1, Hex(0xF8F8F0), Hex(0xE8E8DC));
+  float Slot = (B.X1 - B.X0) / float(Faces);
+  for (int d = 0; d < Faces; ++d) {
+    // Drawn in the drum's proportions (width 9 x face height 6.3).
+    Canvas G(180, 126, Hex(0xFFFFFF, 0));
+    art::Bold().Text(G, Labels[size_t(d)], 90, 64, 104, Hex(0x101010), 0.5f, 170);
+    float X0 = B.X0 + Slot * float(d);
+    A.Draw(G, {X0, B.Y0}, {0, (B.Y1 - B.Y0) / 180.0f}, {Slot / 126.0f, 0});
+    A.Rect(X0, B.Y0, X0 + 1, B.Y1, Hex(0xB0B0A0));
+  }
+}
+
+Canvas DiscLamps(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x181818));
+  for (bool Lit : {false, true}) {
+    Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.158203125 : 0.001953125,
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE 1"));
+    Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE 2 / 3"));
+    Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875, artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
+    Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
+        artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
+  }
+  // Win plan: 7 columns, lit and unlit rows.
+  for (int i = 0; i < std::min(21, M.WinPlanLampCount); ++i) {
+    int c = i % 7, r = i / 7;
+    std::string Label, Small;
+    RGBA Col;
+    bool Round = M.WinPlanShape[i] == 0;
+    float Aspect = Round ? 1.0f : 11.5f / 9.0f;
+    long E = M.WinPlanEntry[i];
+    if (E == 0) {
+      Label = std::to_string(M.WinPlanNumber[i]), Small = "STUFE", Col = Hex(0x3AC0FF);
+    } else {
+      long Won = (E % 100000) / 100;
+      Label = Won == 0 ? "LAUF" : std::to_string(Won);
+      Small = Won == 0 ? "LICHT" : "SP.";
+      Col = (E % 100) == 30 ? Hex(0xFF7A1A) : Hex(0xFFD21A);
+    }
+    for (bool Lit : {false, true})
+      Put(A, 0.10546875, 0.10546875, 0.23828125 + c * 0.10546875, r * 0.10546875 + (Lit ? 0.3203125 : 0.001953125),
+          artsym::Lamp(Label, Col, Lit, Aspect, Round, 128, Small));
+  }
+  // Drums: the 10-cent band and the unit band with the "10" of the big
+  // tens drum at its left end.
+  std::vector<std::string> Tens, Units;
+  for (int d = 0; d < 10; ++d) Tens.push_back(std::to_string(d) + "0"), Units.push_back(std::to_string(d));
+  DrumStrip(A, 0.8984375, 0.095703125, 0.091796875, 0.640625, 10, Tens);
+  DrumStrip(A, 0.8984375, 0.06640625, 0.091796875, 0.740234375, 10, Units);
+  DrumStrip(A, 0.08203125, 0.06640625, 0.009765625, 0.740234375, 1, {"10"});
+  return A;
+}
+
+// ------------------------------------------------------ risk-lamp atlas
+
+std::string RiskLabel(const TDemoMachine &M, long V) {
+  if (machineart::IsLever(M)) return "\xD7" + std::to_string(V);
+  if (V >= 1000) return std::to_string(V / 1000) + " SP";
+  return artsym::AmountText(int(V / 10));
+}
+
+void LadderCells(Canvas &A, const TDemoMachine &M, const double C[7], int Steps, float Aspect, RGBA Color) {
+  int H = Steps / 2;
+  for (int i = 0; i < Steps; ++i) {
+    bool First = i < H;
+    int Row = First ? i : i - H;
+    for (bool Lit : {false, true}) {
+      double Ou = First ? (Lit ? C[2] : C[3]) : (Lit ? C[5] : C[6]);
+      Put(A, C[0], C[1], Ou, C[2] + Row * C[4], artsym::Lamp(RiskLabel(M, M.RiskValue[i]), Color, Lit, Aspect, false, 96));
+    }
+  }
+}
+
+Canvas RiskLamps(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x181818));
+  int Steps = 0;
+  for (int i = 0; i < 24; ++i)
+    if (M.SixteenRiskLamps ? (i < 16 && (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0 || M.RiskLamps[i].Z != 0))
+                           : (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0))
+      ++Steps;
+  LadderCells(A, M, M.RiskLampCells, Steps, machineart::IsLever(M) ? 18 / 7.7f : 15 / 6.4f, Hex(0xFF4A2A));
+  // Series lamps (disc machine).
+  for (int i = 0; i < M.SeriesLampCount && i < 9; ++i) {
+    int S = M.SeriesLampSymbol[i], Code = std::abs(S);
+    std::string L = Code == 91 ? "JOKER" : Code == 95 ? "STERN" : Code == 99 ? "SONNE" : artsym::AmountText(Code);
+    std::string Small = S < 0 ? "OHNE JOKER" : "SERIE";
+    for (bool Lit : {false, true})
+      Put(A, 0.10546875, 0.10546875, Lit ? 0.595703125 : 0.814453125, (2 + 112 * i) / 1024.0,
+          artsym::Lamp(L, Hex(0xFFC21A), Lit, 1, true, 128, Small));
+  }
+  return A;
+}
+
+// A risk-lamp atlas for any machine: every cell a plain red lamp.
+Canvas SharedRiskLamps() {
+  Canvas A(512, 512, Hex(0x181818));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool Lit = (x + y) % 2 == 0;
+      A.DrawInto(artsym::Lamp("", Hex(0xFF4A2A), Lit, 1, false, 64), float(x * 64), float(y * 64), float(x * 64 + 64),
+                 float(y * 64 + 64));
+    }
+  return A;
+}
+
+Canvas RunLights(const TDemoMachine &M) {
+  Canvas A(512, 512, Hex(0x181818));
+  const double *C = M.RunLightCells;
+  int Split = M.RunLightRowSplit, Idx = 0;
+  for (int k = 0; k < 14; ++k) {
+    if (M.RunLightValue[k] <= 0) continue;
+    int i = Idx++;
+    bool First = i < Split;
+    int Row = First ? i : i - Split;
+    for (bool Lit : {false, true}) {
+      double Ou = First ? (Lit ? C[2] : C[3]) : (Lit ? C[5] : C[6]);
+      Put(A, C[0], C[1], Ou, C[2] + Row * C[4],
+          artsym::Lamp(std::to_string(M.RunLightValue[k]), Hex(0x3AE05A), Lit, 2, false, 96, "SONDERSPIELE"));
+    }
+  }
+  return A;
+}
+
+// --------------------------------------------------------- body atlas
+
+struct Theme {
+  RGBA Top, Bottom, Accent, Ink, Light;
+};
+
+Theme ThemeOf(const TDemoMachine &M) {
+  if (M.Name == "FUNKELFUCHS") return {Hex(0x7A0A14), Hex(0x1A0206), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF7A2A)};
+  if (M.Name == "MESSINGKRONE 4") return {Hex(0x123A6A), Hex(0x040A1A), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
+  return {Hex(0x0E1A5A), Hex(0x02040E), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
+}
+
+// World to pixels of the front picture.
+struct FrontMap {
+  const machineart::Cabinet &K;
+  float W, H;
+  float X(double Wx) const { return float((Wx + K.HalfWidth) / (2 * K.HalfWidth)) * W; }
+  float Y(double Wy) const { return float((K.Top - Wy) / (K.Top - K.Bottom)) * H; }
+  float S(double L) const { return float(L) * W / (2 * K.HalfWidth); }
+};
+
+void Sparkles(Canvas &C, int N, uint32_t Seed, RGBA Col) {
+  uint32_t S = Seed;
+  auto Next = [&S]() {
+    S = S * 1664525u + 1013904223u;
+    return float(S >> 8) / float(1 << 24);
+  };
+  for (int k = 0; k < N; ++k) {
+    float X = Next() * float(C.W), Y = Next() * float(C.H), R = 1 + Next() * 3;
+    C.Star(X, Y, R * 2.2f, 0.4f, Next(), art::Mix(Col, Hex(0xFFFFFF), Next() * 0.5f));
+    C.Glow(X, Y, R * 5, Col, 0.25f);
+  }
+}
+
+// A painted label plate.
+void Plate(Canvas &C, const FrontMap &F, double X0, double Y0, double X1, double Y1, RGBA Fill, RGBA Edge) {
+  float A = F.X(X0), B = F.Y(Y1), Cx = F.X(X1), D = F.Y(Y0), R = F.S(1.3);
+  C.RoundRect(A, B, Cx, D, R, Fill);
+  C.Shape(A - 2, B - 2, Cx + 2, D + 2, [=](float X, float Y) { return std::fabs(art::DistRoundRect(X, Y, A, B, Cx, D, R)) - 1.5f; },
+          Edge);
+}
+
+void Label(Canvas &C, const FrontMap &F, const std::string &T, double X, double Y, double Height, RGBA Col,
+           double MaxW = 0, const art::Font *Fo = nullptr) {
+  (Fo ? *Fo : art::Bold()).Text(C, T, F.X(X), F.Y(Y), F.S(Height), Col, 0.5f, F.S(MaxW));
+}
+
+// The painted win plan of a lever machine: rows of symbols and their win.
+void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crown, double Y0, double Y1) {
+  const int Reels = machineart::LeverReelCount(M);
+  Plate(C, F, -68, Y0, 68, Y1, Hex(0x000000, 0.55f), ThemeOf(M).Accent);
+  Label(C, F, "GEWINNPLAN", 0, Y1 - 4.5, 6, ThemeOf(M).Accent, 60);
+  std::vector<long> Rows;
+  for (long E : M.WinTable)
+    if (E > 0) Rows.push_back(E);
+  int Shown = std::min<int>(int(Rows.size()), 9);
+  int Cols = Shown > 5 ? 2 : 1;
+  int PerCol = (Shown + Cols - 1) / Cols;
+  double RowH = (Y1 - Y0 - 10) / double(PerCol);
+  for (int k = 0; k < Shown; ++k) {
+    long E = Rows[size_t(k)];
+    int Col = k / PerCol, Row = k % PerCol;
+    double Cx = Cols == 1 ? -20 : (Col == 0 ? -50 : 18), Cy = Y1 - 11 - RowH * (Row + 0.5);
+    long Div = 1000;
+    for (int r = 1; r < Reels; ++r) Div *= 10;
+    long Digits = E / 1000;
+    double Icon = std::min(RowH * 0.9, 7.0);
+    for (int r = 0; r < Reels; ++r) {
+      long Pw = 1;
+      for (int q = r + 1; q < Reels; ++q) Pw *= 10;
+      int Sym = int((Digits / Pw) % 10);
+      double X = Cx + r * (Icon + 1);
+      if (Sym == 0) {
+        Label(C, F, "-", X, Cy, Icon * 0.8, Hex(0xCCCCCC));
+        continue;
+      }
+      Canvas S = artsym::ReelSymbol(Sym, Crown, 96);
+      C.DrawInto(S, F.X(X - Icon / 2), F.Y(Cy + Icon / 2), F.X(X + Icon / 2), F.Y(Cy - Icon / 2));
+    }
+    long Win = E % 1000;
+    std::string T = Win == 89 ? "JACKPOT" : std::to_string(Win) + (M.JackpotMax > 0 ? " \xD7 EINSATZ" : " M\xDCNZEN");
+    art::Bold().Text(C, T, F.X(Cx + Reels * (Icon + 1)), F.Y(Cy), F.S(Icon * 0.62), Hex(0xFFFFFF), 0, F.S(34));
+  }
+}
+
+// The front picture of a lever machine.
+Canvas LeverFront(const TDemoMachine &M, int W, int H) {
+  const machineart::Cabinet &K = machineart::LeverCabinet;
+  FrontMap F{K, float(W), float(H)};
+  Theme T = ThemeOf(M);
+  const bool Crown = M.NudgeMax > 0;
+  const bool CreditDisplay = M.JackpotMax > 0;
+  Canvas C(W, H);
+  C.VGradient(0, 0, float(W), float(H), T.Top, T.Bottom);
+  // Rays from behind the header and a scatter of sparkles.
+  for (int k = 0; k < 24; ++k) {
+    float A = float(k) * Pi / 12;
+    Pt O{F.X(0), F.Y(96)};
+    C.Polygon({O, {O.X + 900 * std::cos(A - 0.05f), O.Y + 900 * std::sin(A - 0.05f)},
+               {O.X + 900 * std::cos(A + 0.05f), O.Y + 900 * std::sin(A + 0.05f)}},
+              Hex(0xFFFFFF, 0.05f));
+  }
+  Sparkles(C, 70, uint32_t(M.Name.size()) * 7919u, T.Accent);
+  // Header: the name.
+  const int Reels = machineart::LeverReelCount(M);
+  const double HalfW = M.Reels[Reels - 1].X + machineart::ReelWidth(M) / 2 + 2;
+  const double Line = M.Reels[0].Y;
+  double NameY = CreditDisplay ? 104 : 100;
+  C.Glow(F.X(0), F.Y(NameY), F.S(80), T.Light, 0.6f);
+  art::Serif().OutlinedText(C, M.Name, F.X(0), F.Y(NameY), F.S(CreditDisplay ? 12 : 15), T.Accent, Hex(0x200000),
+                            F.S(0.9), 0.5f, F.S(136));
+  // Around the reel window: a gold frame and the win line.
+  Plate(C, F, -HalfW - 5, Line - 29, HalfW + 5, Line + 29, Hex(0x000000), T.Accent);
+  for (double Side : {-1.0, 1.0}) {
+    float X = F.X(Side * (HalfW + 3.5)), Y = F.Y(Line);
+    float D = F.S(3.2) * float(Side);
+    C.Polygon({{X - D, Y - F.S(3)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(3)}}, Hex(0xFF2A1A));
+  }
+  if (CreditDisplay) {
+    // Jackpot digits' window, the credit and bet displays.
+    double Jy = M.CreditDigits[0].Y + M.CreditDigits[6].Y;
+    double Jx0 = M.CreditDigits[4].X + M.CreditDigits[6].X - 6, Jx1 = M.CreditDigits[0].X + M.CreditDigits[6].X + 5;
+    Plate(C, F, Jx0, Jy - 6.5, Jx1, Jy + 6.5, Hex(0x100404), T.Accent);
+    double Cy = M.CreditDigits[0].Y;
+    Plate(C, F, M.CreditDigits[4].X - 5, Cy - 6.5, M.CreditDigits[0].X + 5, Cy + 6.5, Hex(0x100404), T.Accent);
+    double Bx0 = M.CreditDigits[2].X + M.CreditDigits[5].X - 5, Bx1 = M.CreditDigits[0].X + M.CreditDigits[5].X + 5;
+    Plate(C, F, Bx0, Cy - 6.5, Bx1, Cy + 6.5, Hex(0x100404), T.Accent);
+    // Decimal commas between units and 10 cents.
+    for (double Ox : {0.0, M.CreditDigits[5].X}) {
+      double X = (M.CreditDigits[1].X + M.CreditDigits[2].X) / 2 + Ox;
+      C.Circle(F.X(X), F.Y(Cy - 3.6), F.S(0.8), Hex(0xFF2A1A));
+    }
+    {
+      double X = (M.CreditDigits[1].X + M.CreditDigits[2].X) / 2 + M.CreditDigits[6].X;
+      C.Circle(F.X(X), F.Y(Jy - 3.6), F.S(0.8), Hex(0xFF2A1A));
+    }
+    Label(C, F, "KREDIT", (M.CreditDigits[4].X + M.CreditDigits[0].X) / 2, Cy + 9, 4.2, T.Accent);
+    Label(C, F, "EINSATZ", (Bx0 + Bx1) / 2, Cy + 9, 4.2, T.Accent);
+    Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 14, 4, T.Accent);
+    Label(C, F, "AUSZAHLUNG", M.Cashout[0].X, M.Cashout[0].Y + 10, 3.6, T.Accent, 24);
+    Label(C, F, "RISIKO", -62, 76, 4.2, T.Accent);
+    Label(C, F, "RISIKO", 62, 76, 4.2, T.Accent);
+    // Ladder backing columns.
+    for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent);
+    LeverWinPlan(C, F, M, Crown, -92, -37);
+  } else {
+    // The coin window right of the reels and the nudge labels.
+    double Cx = K.HalfWidth - 11;
+    C.Circle(F.X(Cx), F.Y(Line), F.S(6.8), T.Accent);
+    C.Circle(F.X(Cx), F.Y(Line), F.S(6.0), Hex(0x050505));
+    Label(C, F, "M\xDCNZE", Cx, Line + 10, 3.6, T.Accent, 14);
+    Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
+    Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent);
+    Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
+    LeverWinPlan(C, F, M, Crown, -94, -37);
+  }
+  Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
+  Label(C, F, "M\xDCNZEN", 0, -104, 3.6, T.Accent);
+  return C;
+}
+
+// The front picture of the disc machine.
+Canvas DiscFront(const TDemoMachine &M, int W, int H) {
+  const machineart::Cabinet &K = machineart::DiscCabinet;
+  FrontMap F{K, float(W), float(H)};
+  Theme T = ThemeOf(M);
+  Canvas C(W, H);
+  C.VGradient(0, 0, float(W), float(H), T.Top, T.Bottom);
+  Sparkles(C, 120, 4711u, T.Accent);
+  // Header and series strip.
+  C.Glow(F.X(0), F.Y(114), F.S(70), T.Light, 0.6f);
+  art::Serif().OutlinedText(C, M.Name, F.X(0), F.Y(114), F.S(12), T.Accent, Hex(0x100020), F.S(0.9), 0.5f, F.S(130));
+  Plate(C, F, -60, 91.5, 60, 104.5, Hex(0x000000, 0.55f), T.Accent);
+  Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 12);
+  // Win plan.
+  Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent);
+  Label(C, F, "STUFE", -58, 84, 3.2, T.Accent, 14);
+  Label(C, F, "2,00", -58, 73, 3.6, T.Accent, 14);
+  Label(C, F, "3,00", -58, 62, 3.6, T.Accent, 14);
+  Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 52.5, 3.0, T.Ink, 80);
+  // Disc windows: frames and the marks of the two lines.
+  for (int r = 0; r < 3; ++r) {
+    double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
+    double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
+    Plate(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
+          Hex(0x000000), T.Accent);
+    std::vector<double> Lines = r == 1 ? std::vector<double>{(0.5 + 0.97) / 2}
+                                       : std::vector<double>{(machineart::UpperRing0 + machineart::UpperRing1) / 2,
+                                                             (machineart::LowerRing0 + machineart::LowerRing1) / 2};
+    for (double L : Lines)
+      for (double Side : {-1.0, 1.0}) {
+        float X = F.X(Cx + Side * (machineart::DiscWindowHalfWidth + 2.6)), Y = F.Y(Cy + R * L);
+        float D = F.S(2.2) * float(Side);
+        C.Polygon({{X - D, Y - F.S(2.2)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(2.2)}}, Hex(0xFF2A1A));
+      }
+  }
+  // Running light, drums, keys.
+  Plate(C, F, -46, -32, 46, -8, Hex(0x000000, 0.45f), T.Accent);
+  Label(C, F, "LAUFLICHT", 0, -5, 3.2, T.Accent, 30);
+  Plate(C, F, -50, -51, -13, -37, Hex(0x000000), T.Accent);
+  Plate(C, F, 26, -51, 50, -37, Hex(0x000000), T.Accent);
+  C.Circle(F.X((M.CreditDigits[0].X + M.CreditDigits[1].X) / 2 + 0.6), F.Y(-47), F.S(0.9), Hex(0xFFFFFF));
+  Label(C, F, "KREDIT  DM", -31.5, -33.5, 3.2, T.Accent, 36);
+  Label(C, F, "SONDERSPIELE", 38, -33.5, 3.2, T.Accent, 26);
+  Label(C, F, "RISIKO", -62, -76, 3.0, T.Accent);
+  Label(C, F, "RISIKO", 62, -76, 3.0, T.Accent);
+  Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 13, 3.0, T.Accent);
+  Label(C, F, "SPIEL 0,20 DM", 16, -88, 4.0, T.Ink, 40);
+  Label(C, F, "GELDR\xDC" "CKGABE", 0, -101, 3.4, T.Accent, 40);
+  return C;
+}
+
+Canvas Body(const TDemoMachine &M) {
+  const bool Lever = machineart::IsLever(M);
+  Canvas A(1024, 1024, Hex(0x101010));
+  Canvas Fr = Lever ? LeverFront(M, 512, 800) : DiscFront(M, 512, 800);
+  PutRegion(A, machineart::Front, Fr);
+  PutRegion(A, machineart::Wood, artsym::Wood(256, 215, Hex(0x9A5A2A), Hex(0x4A2410)));
+  {
+    Canvas Cr(64, 64);
+    Cr.Map([](int, int Y, const RGBA &) {
+      float T = float(Y) / 63;
+      RGBA R = art::Mix(Hex(0xF4F4FA), Hex(0x5A5A66), T);
+      R = art::Mix(R, Hex(0xFFFFFF), 0.5f * std::exp(-std::pow((T - 0.3f) * 8, 2.0f)));
+      R.A = 1;
+      return R;
+    });
+    PutRegion(A, machineart::Chrome, Cr);
+  }
+  {
+    Canvas D(64, 64);
+    D.VGradient(0, 0, 64, 64, Hex(0x2A2A30), Hex(0x050505));
+    PutRegion(A, machineart::Dark, D);
+    Canvas R(64, 64);
+    R.VGradient(0, 0, 64, 64, Hex(0xFF5A4A), Hex(0x6A0006));
+    PutRegion(A, machineart::Red, R);
+    Canvas B(64, 64);
+    B.VGradient(0, 0, 64, 64, Hex(0x3A3A3A), Hex(0x0A0A0A));
+    PutRegion(A, machineart::Black, B);
+  }
+  {
+    // Glass: nearly clear, with faint diagonal reflections.
+    Canvas G(144, 768);
+    G.Map([](int X, int Y, const RGBA &) {
+      float D = float(X) * 3.2f + float(Y) * 0.6f;
+      float S = std::exp(-std::pow(std::fmod(D, 700.0f) - 250, 2.0f) / 4000) * 0.22f +
+                std::exp(-std::pow(std::fmod(D + 330, 700.0f) - 250, 2.0f) / 900) * 0.16f;
+      RGBA R = Hex(0xE8F0FF, 0.05f + S);
+      return R;
+    });
+    PutRegion(A, machineart::Glass, G);
+  }
+  {
+    // The coin slot plate and the cash-out button's face.
+    Canvas S(72, 216);
+    S.VGradient(0, 0, 72, 216, Hex(0xF0F0F4), Hex(0x70707A));
+    S.RoundRect(30, 40, 42, 150, 5, Hex(0x050505));
+    S.RoundRect(31, 41, 41, 60, 4, Hex(0x404048));
+    art::Bold().Text(S, "DM", 36, 180, 26, Hex(0x303038), 0.5f);
+    PutRegion(A, machineart::SlotPlate, S);
+    Canvas B(68, 68);
+    B.CircleRadial(34, 34, 34, Hex(0xFF7A5A), Hex(0x8A0008), -0.3f, -0.3f);
+    art::Bold().Text(B, "AUS", 34, 35, 20, Hex(0xFFFFFF), 0.5f);
+    PutRegion(A, machineart::CashoutFace, B);
+  }
+  // Coin-insert sign cells: reels stopped (green), running (amber),
+  // paying out (red).
+  const double Cu[3] = {925.0 / 1024, 946.0 / 1024, 988.0 / 1024};
+  const RGBA Cc[3] = {Hex(0x3AFF5A), Hex(0xFFB01A), Hex(0xFF2A1A)};
+  for (int k = 0; k < 3; ++k) {
+    Canvas L(40, 40, Hex(0x101010));
+    L.CircleRadial(20, 20, 19, art::Mix(Cc[k], Hex(0xFFFFFF), 0.5f), Cc[k], -0.2f, -0.2f);
+    L.Glow(20, 20, 20, Hex(0xFFFFFF), 0.4f);
+    Put(A, 19.0 / 1024, 19.0 / 1024, Cu[k], 1.0 / 1024, L);
+  }
+  if (!Lever) {
+    // Risk-info panels: full-height strips behind the ladder lamps.
+    for (int Side = 0; Side < 2; ++Side) {
+      Canvas P(172, 1024);
+      P.VGradient(0, 0, 172, 1024, Hex(0x5A0A0A), Hex(0x1A0202));
+      P.RoundRect(6, 6, 166, 1018, 16, Hex(0xFFD23A, 0.0f));
+      P.Rect(0, 0, 172, 8, Hex(0xFFD23A));
+      P.Rect(0, 1016, 172, 1024, Hex(0xFFD23A));
+      P.Rect(0, 0, 8, 1024, Hex(0xFFD23A));
+      P.Rect(164, 0, 172, 1024, Hex(0xFFD23A));
+      art::Bold().Text(P, Side == 0 ? "GELD" : "SPIELE", 86, 40, 34, Hex(0xFFD23A), 0.5f, 150);
+      art::Bold().Text(P, "RISIKO", 86, 985, 34, Hex(0xFFD23A), 0.5f, 150);
+      P.Map([](int, int, const RGBA &Q) {
+        RGBA R = Q;
+        R.A = 1;
+        return R;
+      });
+      Put(A, 0.16796875, 1, Side == 0 ? 265.0 / 512 : 351.0 / 512, 0, P);
+    }
+  }
+  // Everything but the glass is opaque.
+  A.Map([&](int X, int Y, const RGBA &Q) {
+    float U = (float(X) + 0.5f) / float(A.W), V = (float(Y) + 0.5f) / float(A.H);
+    const Region &G = machineart::Glass;
+    if (U >= G.U0 && U <= G.U1 && V >= G.V0 && V <= G.V1) return Q;
+    RGBA R = Q;
+    R.A = 1;
+    return R;
+  });
+  return A;
+}
+
+// ----------------------------------------------- room, back, spheres
+
+Canvas RoomAtlas(RGBA Paper, RGBA PaperFig, RGBA WoodL, RGBA WoodD) {
+  Canvas A(1024, 1024);
+  PutRegion(A, machineart::Wallpaper, artsym::Damask(512, 512, Paper, PaperFig));
+  {
+    Canvas P = artsym::Wood(512, 512, WoodL, WoodD);
+    for (int k = 0; k <= 4; ++k) P.Rect(float(k) * 128 - 3, 0, float(k) * 128 + 3, 512, art::Scale(WoodD, 0.6f));
+    P.Rect(0, 0, 512, 22, art::Scale(WoodL, 1.1f));
+    P.Rect(0, 22, 512, 30, art::Scale(WoodD, 0.5f));
+    PutRegion(A, machineart::Panelling, P);
+  }
+  {
+    Canvas F = artsym::Wood(512, 512, Hex(0x8A5A30), Hex(0x3A2010));
+    for (int j = 0; j < 8; ++j)
+      for (int i = 0; i < 4; ++i) {
+        float X = float(i) * 128 + (j % 2) * 64, Y = float(j) * 64;
+        F.Rect(X - 1.5f, Y, X + 1.5f, Y + 64, Hex(0x20100A));
+        F.Rect(X, Y - 1, X + 128, Y + 1, Hex(0x20100A));
+      }
+    PutRegion(A, machineart::Floor, F);
+  }
+  {
+    Canvas Ce(512, 512, Hex(0xD8D0C0));
+    for (int k = 0; k < 8; ++k) Ce.Rect(0, float(k) * 64, 512, float(k) * 64 + 3, Hex(0xB8B0A0));
+    PutRegion(A, machineart::Ceiling, Ce);
+  }
+  return A;
+}
+
+Canvas LeverBack(const TDemoMachine &M) {
+  Canvas C(256, 256);
+  Theme T = ThemeOf(M);
+  C.VGradient(0, 0, 256, 256, art::Scale(T.Top, 0.6f), Hex(0x050505));
+  C.Glow(128, 0, 220, T.Light, 0.35f);
+  return C;
+}
+
+Canvas DiscSign(const TDemoMachine &M) {
+  Canvas C(1024, 256);
+  Theme T = ThemeOf(M);
+  C.VGradient(0, 0, 1024, 256, Hex(0x2A3AA0), Hex(0x0A1040));
+  Sparkles(C, 40, 99u, T.Accent);
+  C.Glow(512, 128, 420, T.Light, 0.5f);
+  for (float X : {90.0f, 934.0f}) {
+    C.Star(X, 128, 70, 0.42f, 0, Hex(0x6A4000));
+    C.Star(X, 128, 62, 0.42f, 0, Hex(0xFFD020));
+  }
+  art::Serif().OutlinedText(C, M.Name, 512, 122, 128, Hex(0xFFE680), Hex(0x3A1A00), 6, 0.5f, 700);
+  C.Rect(0, 0, 1024, 10, Hex(0xE8E8F0));
+  C.Rect(0, 246, 1024, 256, Hex(0xE8E8F0));
+  return C;
+}
+
+// An environment map for sphere mapping (modulated twice: mid grey keeps
+// the colour, lighter parts shine).
+Canvas SphereMap(float Strength) {
+  Canvas C(256, 256);
+  C.Map([&](int X, int Y, const RGBA &) {
+    float U = (float(X) + 0.5f) / 128 - 1, V = (float(Y) + 0.5f) / 128 - 1;
+    float L = 0.47f + 0.06f * (-V);
+    L += Strength * std::exp(-((U + 0.35f) * (U + 0.35f) + (V + 0.45f) * (V + 0.45f)) * 14);
+    L += Strength * 0.5f * std::exp(-((U - 0.5f) * (U - 0.5f) * 30 + (V + 0.2f) * (V + 0.2f) * 6));
+    L = std::min(1.0f, L);
+    RGBA R{L, L, L * 1.02f, 1};
+    return R;
+  });
+  return C;
+}
+
+void Generate(datagen::DataWriter &W) {
+  for (const TDemoMachine &M : demo::Machines()) {
+    const std::string Dir = machineart::FolderOf(M);
+    const bool Lever = machineart::IsLever(M);
+    Save(W, Dir, "SCHEIBEN.K7G", Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : DiscAtlas(M), false);
+    Save(W, Dir, "GLAS.K7P", Body(M), true);
+    Save(W, Dir, "LICHTER.K7G", Lever ? LeverLamps(M) : DiscLamps(M), false);
+    if (M.RiskAndPanel[0] == '1') Save(W, Dir, "RLICHTER.K7G", RiskLamps(M), false);
+    Save(W, Dir, "SPHERE.K7G", SphereMap(0.35f), false);
+    if (Lever) {
+      Save(W, Dir, "SPHERE2.K7G", SphereMap(0.55f), false);
+      Save(W, Dir, "BACK.K7G", LeverBack(M), false);
+      if (M.Name == "FUNKELFUCHS")
+        Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1E4A2A), Hex(0x2E6A3A), Hex(0x8A5A2A), Hex(0x3A200A)), false);
+      else
+        Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x5A1A14), Hex(0x7A2A1E), Hex(0x9A6A3A), Hex(0x4A2A12)), false);
+    } else {
+      Save(W, Dir, "BACK.K7G", DiscSign(M), false);
+      Save(W, Dir, "RLichtRn.K7G", RunLights(M), false);
+    }
+  }
+  // The shared fallbacks.
+  W.WriteScrambled("TEXTURES\\RLICHTER.K7G", SharedRiskLamps().Png(false));
+  W.WriteScrambled("TEXTURES\\ROOM.K7G", RoomAtlas(Hex(0xC8B890), Hex(0xB8A880), Hex(0x8A5A2A), Hex(0x3A200A)).Half().Png(false));
+  {
+    Canvas B(128, 128);
+    B.VGradient(0, 0, 128, 128, Hex(0x303038), Hex(0x08080A));
+    W.WriteScrambled("TEXTURES\\BACK.K7G", B.Png(false));
+  }
+  W.WriteScrambled("TEXTURES\\SPHERE.K7G", SphereMap(0.35f).Png(false));
+  W.WriteScrambled("TEXTURES\\SPHERE2.K7G", SphereMap(0.55f).Png(false));
+}
+
+datagen::Registration Reg("machine textures", 61, Generate);
+
+} // namespace

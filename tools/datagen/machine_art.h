@@ -1,0 +1,74 @@
+// What the machine meshes and the machine textures agree on: the regions
+// of the body atlas (GLAS) that the body meshes map directly (drawn without
+// a texture cell), the sizes of the cabinets and carriers, and the names of
+// the machine folders.
+#pragma once
+#include <string>
+#include "demo_machines.h"
+
+namespace machineart {
+
+// A rectangle of an atlas in texture coordinates (0..1, v downwards).
+struct Region {
+  float U0, V0, U1, V1;
+};
+
+// The body atlas GLAS.K7P (both families). Its top right corner holds the
+// coin-insert cells (19/1024 wide, from u 925/1024 on); the disc machine's
+// risk-info strips fill u 265/512 .. 437/512 over the full height.
+constexpr Region Front{0.0f, 0.0f, 0.5f, 0.78125f};    // the cabinet front
+constexpr Region Wood{0.0f, 0.79f, 0.25f, 1.0f};       // sides, top, bottom
+constexpr Region Chrome{0.25f, 0.79f, 0.375f, 0.895f}; // metal, light to dark downwards
+constexpr Region Dark{0.25f, 0.905f, 0.375f, 1.0f};    // window recesses, slots
+constexpr Region Red{0.385f, 0.79f, 0.5f, 0.895f};     // lever knob
+constexpr Region Black{0.385f, 0.905f, 0.5f, 1.0f};    // plastic
+constexpr Region Glass{0.86f, 0.25f, 1.0f, 1.0f};      // the glass, with alpha
+constexpr Region SlotPlate{0.86f, 0.03f, 0.93f, 0.24f};
+constexpr Region CashoutFace{0.935f, 0.03f, 1.0f, 0.095f};
+
+// The room atlas ROOM.K7G of the lever machines.
+constexpr Region Wallpaper{0.0f, 0.0f, 0.5f, 0.5f};
+constexpr Region Panelling{0.5f, 0.0f, 1.0f, 0.5f};
+constexpr Region Floor{0.0f, 0.5f, 0.5f, 1.0f};
+constexpr Region Ceiling{0.5f, 0.5f, 1.0f, 1.0f};
+
+// Cabinets: x -HalfWidth..HalfWidth, y Bottom..Top, front at z FrontZ, back
+// at BackZ.
+struct Cabinet {
+  float HalfWidth, Bottom, Top, FrontZ, BackZ;
+};
+constexpr Cabinet LeverCabinet{75, -115, 115, -20, 30};
+constexpr Cabinet DiscCabinet{80, -125, 125, -20, 26};
+
+// Lever reels: radius and the reel window's height around the win line.
+constexpr float ReelRadius = 44;
+constexpr float ReelWindowHalfHeight = 24;
+// Discs: radius; each window spans x +-DiscWindowHalfWidth around the
+// disc's centre and y from DiscWindowLow to DiscWindowHigh times the
+// radius above it. Upper symbols stand on the ring UpperRing, lower ones on
+// LowerRing (fractions of the radius); the middle disc's symbols on both.
+constexpr float DiscRadius = 36;
+constexpr float DiscWindowHalfWidth = 12;
+constexpr float DiscWindowLow = 0.42f, DiscWindowHigh = 1.02f;
+constexpr float UpperRing0 = 0.74f, UpperRing1 = 0.98f, LowerRing0 = 0.46f, LowerRing1 = 0.72f;
+// Drums of the disc machine: radius and width; the big tens drum is 2
+// larger and stands 2 further back, so that its face meets the others.
+constexpr float DrumRadius = 10, DrumWidth = 9;
+constexpr float DrumWindowHalfHeight = 4.2f;
+
+// The folder name of a machine: its definition file without the extension.
+inline std::string FolderOf(const demo::TDemoMachine &M) { return M.File.substr(0, M.File.size() - 4); }
+inline bool IsLever(const demo::TDemoMachine &M) { return M.CountersAndRules.size() > 1 && M.CountersAndRules[1] >= '3'; }
+// Reel widths of the lever machines: the reels stand 4 units apart.
+inline float ReelWidth(const demo::TDemoMachine &M) {
+  float Pitch = float(M.Reels[1].X - M.Reels[0].X);
+  return Pitch - 4;
+}
+inline int LeverReelCount(const demo::TDemoMachine &M) {
+  int N = 0;
+  for (const auto &R : M.Reels)
+    if (R.X != 0 || R.Y != 0 || R.Z != 0) ++N;
+  return N;
+}
+
+} // namespace machineart
