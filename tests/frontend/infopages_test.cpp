@@ -191,8 +191,8 @@ TEST_F(InfoPagesTest, ValueTexts) {
 }
 
 // The generated lists split into one block per language, and the info
-// texts hold what they promise, fit the screen in every font and use only
-// characters the fonts have.
+// texts hold what they promise, fit the middle of the page pictures in
+// every font and use only characters the fonts have.
 class GeneratedDataTest : public pagestest::PagesFixture {};
 
 TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
@@ -224,7 +224,8 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
         ASSERT_TRUE(M.LoadFont(Font));
         for (size_t j = 3; j < L.size(); ++j) {
           const std::string Text = L[j].substr(3);
-          EXPECT_LE(TMenu::TextWidth(Text, 1), 760) << Text << " in font " << int(Font);
+          // Inside the calm middle of the page pictures (x 120 to 680).
+          EXPECT_LE(TMenu::TextWidth(Text, 1), 556) << Text << " in font " << int(Font);
           for (char C : Text)
             EXPECT_NE(TMenu::GlyphIndex(C), GlyphNone) << Text;
         }
