@@ -114,7 +114,6 @@ private:
   bool Restarted = false; // a close ended the program: the next entry starts it again
 
 public:
-  platform::ScriptedClock *ClockPtr() { return Clock; }
   void SetClock(platform::ScriptedClock *C) { Clock = C; }
 };
 
