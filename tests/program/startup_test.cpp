@@ -125,7 +125,7 @@ TEST_F(Loading, MissingFiles) {
        {{"page", "1"}, {"kind", "3"}, {"duration", "500"}, {"picture", "G-1.K7G"}, {"languages", "1"}, {"tracks", "4"}},
        nullptr},
       {{"LANGS.TXT", "GRAPHICS/G-1.K7G"}, StoppedByScript, {{"page", "1"}, {"picture", "DEFAULT.K7G"}}, nullptr},
-      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "512"}, {"page", "98"}}, nullptr},
+      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "1024"}, {"page", "98"}}, nullptr},
       {{"GRAPHICS/SPLASH.K7G", "GRAPHICS/DEFAULT.K7G"}, StoppedByScript, {{"splash.width", "0"}, {"page", "98"}},
        nullptr},
       {{"GRAPHICS/SPLASHB.K7G"}, StoppedByScript, {{"cover", "0"}, {"step", "101"}}, nullptr},
