@@ -1,9 +1,9 @@
 // The exit pictures on a scripted clock: order, kinds, times from
 // SPLASH.TXT, the language variants, the sounds, and what a click or a held
 // key may cut short.
+#include "frame_fixture.h"
 #include <gtest/gtest.h>
 #include <vector>
-#include "frame_fixture.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(ExitPictures, EachPictureHasItsSound) {
   } Cases[] = {{3, 5}, {2, 6}, {1, 3}};
   Enter(3, 4, 6);
   for (const Case &C : Cases) {
-    for (int32_t S = 2; S <= 7; ++S) MusicEngine->StopSound(S);
+    for (int32_t S = 2; S <= 7; ++S)
+      MusicEngine->StopSound(S);
     RunFor(C.Picture == 3 ? 20 : 4000);
     for (int32_t S = 2; S <= 7; ++S)
       EXPECT_EQ(MusicEngine->IsSoundPlaying(S), S == C.Slot) << "picture " << C.Picture << " slot " << S;

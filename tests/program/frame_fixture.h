@@ -3,10 +3,6 @@
 // frames run through the engine and the shell's dispatcher on a scripted
 // clock.
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <memory>
-#include <string>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
@@ -25,6 +21,10 @@
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
 #include "support/temp_dir.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace programtest {
 

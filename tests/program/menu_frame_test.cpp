@@ -1,10 +1,10 @@
 // The menu frame driver through whole frames: Escape by page, Shift+I,
 // the machine preview's camera, and what a transition holds back.
-#include <gtest/gtest.h>
-#include <cmath>
 #include "engine/u_camera.h"
 #include "frame_fixture.h"
 #include "game/u_Machine.h"
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -91,8 +91,11 @@ TEST_F(MenuFrame, ClicksWaitWhileATransitionRuns) {
   Mouse.LeftClick = true;
   Frame();
   EXPECT_TRUE(Mouse.LeftClick) << "a page transition draws only the picture";
-  for (int i = 0; i < 60 && TransitionKind != 0; ++i) Frame();
+  for (int i = 0; i < 60 && TransitionKind != 0; ++i)
+    Frame();
   EXPECT_EQ(TransitionKind, 0) << "the cross-fade and the follow-up fade have ended";
+  Frame();
+  EXPECT_FALSE(Mouse.LeftClick) << "handled once the menus are idle";
 }
 
 } // namespace

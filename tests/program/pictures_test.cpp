@@ -1,13 +1,13 @@
 // Pictures on SDL's offscreen driver, read back pixel by pixel: the
 // progress cover of the start-up picture where the loading places it, the
 // cursor's hot spot, colour and scale, and the FPS line.
-#include <gtest/gtest.h>
-#include <SDL.h>
-#include <cstdlib>
 #include "engine/u_font.h"
 #include "engine/u_surface.h"
 #include "frame_fixture.h"
 #include "platform/sdl/sdl_video.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -60,10 +60,11 @@ TEST_F(Pictures, TheCoverAtStepFiftyOnA1024By768Screen) {
   FrameFixture::TearDown();
   FrameFixture::SetUp();
   GameState = GameStateStartup;
-  while (LoadingStep < 50) Frame();
+  while (LoadingStep < 50)
+    Frame();
   Read();
   const int Y = 636 + 23;
-  auto IsFill = [&](int X) { return G(At(X, Y)) > 120; };                         // green to gold
+  auto IsFill = [&](int X) { return G(At(X, Y)) > 120; };                              // green to gold
   auto IsCover = [&](int X) { return G(At(X, Y)) < 60 && B(At(X, Y)) > R(At(X, Y)); }; // the dark groove
   EXPECT_TRUE(IsFill(480)) << std::hex << At(480, Y);
   EXPECT_TRUE(IsFill(714)) << std::hex << At(714, Y);

@@ -1,11 +1,11 @@
 // The music playlist over several track ends on the null mixer: a fixed
 // track restarts, a random one is drawn afresh at every end with the one
 // generator, the volume of the option, and a track that does not start.
-#include <gtest/gtest.h>
-#include <vector>
 #include "engine/u_random.h"
 #include "frame_fixture.h"
 #include "sound/sound_support.h"
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST_F(Playlist, AFixedTrackStartsAgainFromItsBeginningAtEachEnd) {
   EXPECT_EQ(SlotVolume(), TQVMusicEngine::VolumeToHundredthsDb(22));
   TOggSegment *Track = MusicEngine->Oggs[0].get();
   int Restarts = 0;
-  for (int i = 0; i < 60; ++i) Restarts += Step();
+  for (int i = 0; i < 60; ++i)
+    Restarts += Step();
   EXPECT_GE(Restarts, 3) << "the track ended and started again several times";
   EXPECT_EQ(MusicTrack, 2);
   EXPECT_EQ(MusicChoice, 3);
@@ -65,14 +66,16 @@ TEST_F(Playlist, ARandomTrackIsDrawnAfreshAtEachEnd) {
   MusicChoice = 1;
   const uint32_t Seed = RandSeed;
   std::vector<int> Want;
-  for (int i = 0; i < 12; ++i) Want.push_back(int(Random(4)) + 1);
+  for (int i = 0; i < 12; ++i)
+    Want.push_back(int(Random(4)) + 1);
   RandSeed = Seed;
   M.PlayMusic(1);
   std::vector<int> Got{MusicTrack};
   for (int i = 0; i < 120 && Got.size() < 6; ++i)
     if (Step()) Got.push_back(MusicTrack);
   ASSERT_GE(Got.size(), 4u) << "several track ends";
-  for (size_t i = 0; i < Got.size(); ++i) EXPECT_EQ(Got[i], Want[i]) << "track " << i;
+  for (size_t i = 0; i < Got.size(); ++i)
+    EXPECT_EQ(Got[i], Want[i]) << "track " << i;
   EXPECT_EQ(SlotVolume(), TQVMusicEngine::VolumeToHundredthsDb(22));
   EXPECT_EQ(MusicEngine->OggCount, 1) << "every track lives in slot 1";
 }

@@ -6,18 +6,6 @@
 // writes what the script records, the message boxes and its standard error
 // into files that the parent reads after the exit.
 #pragma once
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuLines.h"
@@ -28,6 +16,18 @@
 #include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace programtest {
 
@@ -46,7 +46,8 @@ inline fs::path GeneratedData() { return BuildDir() / "DATAS"; }
 // A program folder (Root/DATAS) with a copy of the generated data.
 inline void CopyData(const fs::path &Root) {
   fs::create_directories(Root);
-  fs::copy(GeneratedData(), Root / "DATAS", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(GeneratedData(), Root / "DATAS",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 // DirectInput key codes the scripts use.
@@ -204,7 +205,8 @@ struct TRunResult {
 inline std::vector<std::string> ReadLines(const fs::path &P) {
   std::vector<std::string> L;
   std::ifstream In(P);
-  for (std::string S; std::getline(In, S);) L.push_back(S);
+  for (std::string S; std::getline(In, S);)
+    L.push_back(S);
   return L;
 }
 
@@ -225,7 +227,8 @@ struct TRunOptions {
 // Writes what the child knows into Dir and is called just before it exits.
 inline void DumpChild(const fs::path &Dir, const TUser &U, const std::vector<std::string> &Boxes) {
   std::ofstream R(Dir / "records.txt");
-  for (const std::string &S : U.Records) R << S << "\n";
+  for (const std::string &S : U.Records)
+    R << S << "\n";
   R << "exit.GameState=" << int(GameState) << "\n";
   R << "exit.LoadingStep=" << int(LoadingStep) << "\n";
   R << "exit.MenuPage=" << int(MenuPage) << "\n";
@@ -304,7 +307,8 @@ inline TRunResult RunProgram(const fs::path &Root, TScript Script, const TRunOpt
     std::vector<std::string> Args{"zufallskiste2"};
     Args.insert(Args.end(), O.Arguments.begin(), O.Arguments.end());
     std::vector<char *> Argv;
-    for (std::string &A : Args) Argv.push_back(A.data());
+    for (std::string &A : Args)
+      Argv.push_back(A.data());
     Argv.push_back(nullptr);
     try {
       MainProgram(int(Args.size()), Argv.data());

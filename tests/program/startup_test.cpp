@@ -2,15 +2,15 @@
 // entry: one step per frame, and what the user sees when a file is
 // missing (the fallback, the default, or the end with a message and a
 // non-zero status).
-#include <gtest/gtest.h>
-#include <sstream>
-#include <string>
 #include "engine/u_Encrypt.h"
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_MenuFont.h"
 #include "game/u_Machine.h"
 #include "program_harness.h"
 #include "support/temp_dir.h"
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -20,8 +20,8 @@ using namespace programtest;
 // taken over; then stops.
 void WatchLoading(TUser &U) {
   std::ostringstream S;
-  S << int(GameState) << "/" << int(LoadingStep) << "/" << (MachineList != nullptr) << (CursorTexture.Texture != nullptr)
-    << (FontTexture.Texture != nullptr);
+  S << int(GameState) << "/" << int(LoadingStep) << "/" << (MachineList != nullptr)
+    << (CursorTexture.Texture != nullptr) << (FontTexture.Texture != nullptr);
   U.Record("after" + std::to_string(U.Frame - 1), S.str());
   if (LoadingStep == 1) {
     U.Record("splash.width", BackgroundTexture.Width * (BackgroundTexture.Texture != nullptr));
@@ -109,7 +109,8 @@ TEST_F(Loading, OneStepPerFrameThenTheLanguagePageOfAFirstStart) {
   EXPECT_EQ(R.Value("color"), "4294967295");
   EXPECT_EQ(R.Value("sound"), "1");
   EXPECT_TRUE(R.MessageBoxes.empty());
-  EXPECT_FALSE(testsupport::Exists(Dir.Path + "/DATAS/FIRSTINT.CFG")) << "nothing is written before a regular end";
+  EXPECT_FALSE(testsupport::Exists(Dir.Path + "/DATAS/FIRSTINT.CFG"))
+      << "nothing is written before a regular end";
 }
 
 // What the user sees when files are missing: the fallbacks and defaults,
@@ -117,23 +118,38 @@ TEST_F(Loading, OneStepPerFrameThenTheLanguagePageOfAFirstStart) {
 TEST_F(Loading, MissingFiles) {
   struct Case {
     const char *Missing[3];
-    int Status;                      // StoppedByScript: the menus opened
+    int Status; // StoppedByScript: the menus opened
     std::vector<std::pair<const char *, const char *>> Want;
-    const char *Message;             // part of the message box, when it ends
+    const char *Message; // part of the message box, when it ends
   } Cases[] = {
-      {{"LANGS.TXT"}, StoppedByScript,
-       {{"page", "1"}, {"kind", "3"}, {"duration", "500"}, {"picture", "G-1.K7G"}, {"languages", "1"}, {"tracks", "4"}},
+      {{"LANGS.TXT"},
+       StoppedByScript,
+       {{"page", "1"},
+        {"kind", "3"},
+        {"duration", "500"},
+        {"picture", "G-1.K7G"},
+        {"languages", "1"},
+        {"tracks", "4"}},
        nullptr},
-      {{"LANGS.TXT", "GRAPHICS/G-1.K7G"}, StoppedByScript, {{"page", "1"}, {"picture", "DEFAULT.K7G"}}, nullptr},
+      {{"LANGS.TXT", "GRAPHICS/G-1.K7G"},
+       StoppedByScript,
+       {{"page", "1"}, {"picture", "DEFAULT.K7G"}},
+       nullptr},
       {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "512"}, {"page", "98"}}, nullptr},
-      {{"GRAPHICS/SPLASH.K7G", "GRAPHICS/DEFAULT.K7G"}, StoppedByScript, {{"splash.width", "0"}, {"page", "98"}},
+      {{"GRAPHICS/SPLASH.K7G", "GRAPHICS/DEFAULT.K7G"},
+       StoppedByScript,
+       {{"splash.width", "0"}, {"page", "98"}},
        nullptr},
       {{"GRAPHICS/SPLASHB.K7G"}, StoppedByScript, {{"cover", "0"}, {"step", "101"}}, nullptr},
-      {{"MUSIC.TXT", "MESHES.TXT", "TEXTURES.TXT"}, StoppedByScript, {{"tracks", "0"}, {"details", "0"}, {"textures", "0"}},
+      {{"MUSIC.TXT", "MESHES.TXT", "TEXTURES.TXT"},
+       StoppedByScript,
+       {{"tracks", "0"}, {"details", "0"}, {"textures", "0"}},
        nullptr},
       {{"SPLASH.TXT"}, StoppedByScript, {{"exits", "0"}, {"exitsecs", "5"}, {"lastsecs", "5"}}, nullptr},
-      {{"GRAPHICS/CURSOR.K7P", "CURSOR.TXT"}, StoppedByScript,
-       {{"cursor", "0"}, {"hotspot", "0,0"}, {"color", "4294967295"}}, nullptr},
+      {{"GRAPHICS/CURSOR.K7P", "CURSOR.TXT"},
+       StoppedByScript,
+       {{"cursor", "0"}, {"hotspot", "0,0"}, {"color", "4294967295"}},
+       nullptr},
       {{"Machines"}, 1, {{"exit.LoadingStep", "10"}}, "No machine definition was found"},
       {{"FONTS.TXT"}, 1, {{"exit.LoadingStep", "98"}}, "The menu font could not be loaded"},
       {{"FONTS"}, 1, {{"exit.LoadingStep", "98"}}, "The menu font could not be loaded"},
@@ -151,7 +167,8 @@ TEST_F(Loading, MissingFiles) {
     WriteList(Row.Path, "FILELIST.TXT", {"0"});
     TRunResult R = RunProgram(Row.Path, WatchLoading);
     EXPECT_EQ(R.Status, C.Status) << Name << R.Stderr;
-    for (const auto &W : C.Want) EXPECT_EQ(R.Value(W.first), W.second) << Name << W.first;
+    for (const auto &W : C.Want)
+      EXPECT_EQ(R.Value(W.first), W.second) << Name << W.first;
     if (C.Message) {
       ASSERT_EQ(R.MessageBoxes.size(), 1u) << Name;
       EXPECT_NE(R.MessageBoxes[0].find(C.Message), std::string::npos) << R.MessageBoxes[0];

@@ -5,13 +5,13 @@
 // second start that reads the settings and the machine state the first
 // one wrote. Once on the null back end, once on SDL's offscreen driver,
 // which saves a frame of each stage under tests/frames/.
-#include <gtest/gtest.h>
-#include <algorithm>
-#include <cstdlib>
-#include <string>
 #include "game/u_Machine.h"
 #include "program_harness.h"
 #include "support/temp_dir.h"
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -172,7 +172,8 @@ void FirstStart(TUser &U) {
       U.Next();
     }
     break;
-  default: break;
+  default:
+    break;
   }
 }
 
@@ -197,7 +198,8 @@ void SecondStart(TUser &U) {
       U.Next();
     }
     break;
-  default: break;
+  default:
+    break;
   }
 }
 
@@ -215,7 +217,8 @@ void RunBoth(const TRunOptions &O) {
   EXPECT_EQ(First.Value("exit.picture.3"), "SPLASH3-1.K7G");
   EXPECT_EQ(First.Value("exit.picture.2"), "SPLASH2-1.K7G");
   EXPECT_EQ(First.Value("exit.picture.1"), "SPLASH1-1.K7G");
-  const long long T3 = std::stoll("0" + First.Value("exit.start.3")), T2 = std::stoll("0" + First.Value("exit.start.2")),
+  const long long T3 = std::stoll("0" + First.Value("exit.start.3")),
+                  T2 = std::stoll("0" + First.Value("exit.start.2")),
                   T1 = std::stoll("0" + First.Value("exit.start.1"));
   EXPECT_NEAR(T2 - T3, 4000, 2 * O.FrameMs);
   EXPECT_NEAR(T1 - T2, 4000, 2 * O.FrameMs);
@@ -224,7 +227,8 @@ void RunBoth(const TRunOptions &O) {
   EXPECT_TRUE(testsupport::Exists(Dir.Path + "/DATAS/FIRSTINT.CFG")) << "the settings were written";
 
   if (::testing::Test::HasFailure() || std::getenv("ZK_SHOW_RUNS"))
-    for (const std::string &R : First.Records) std::printf("first run: %s\n", R.c_str());
+    for (const std::string &R : First.Records)
+      std::printf("first run: %s\n", R.c_str());
   TRunOptions Again = O;
   for (const std::string &R : First.Records)
     if (R.compare(0, 12, "frame.saved=") == 0) ++Again.FirstFrameNumber;
@@ -245,7 +249,8 @@ void RunBoth(const TRunOptions &O) {
   EXPECT_EQ(Saved.front(), "run-1-loading.png");
   EXPECT_EQ(Saved[9], "run-10-exit-3.png");
   EXPECT_EQ(Saved.back(), "run-13-main-again.png");
-  for (const std::string &F : Saved) EXPECT_TRUE(fs::exists(FramesDir() / F)) << F;
+  for (const std::string &F : Saved)
+    EXPECT_TRUE(fs::exists(FramesDir() / F)) << F;
 }
 
 TEST(WholeProgram, PlayedOnTheNullBackEnd) { RunBoth(TRunOptions{}); }
