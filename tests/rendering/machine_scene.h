@@ -152,9 +152,12 @@ public:
     M.SpinAngle = 0.7f;
     M.BetStep = M.PrevBetStep = 1;
     M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
+    // Reels standing (or, turning, all running) without a swing.
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
-    if (Moment == TMoment::Turning)
-      for (int k = 0; k < Reels; ++k) M.ReelSpinning[k] = 1;
+    for (int k = 0; k < 5; ++k) {
+      M.ReelSpinning[k] = Moment == TMoment::Turning && k < Reels ? 1 : 0;
+      ReelMotion[k].SwingsLeft = 0;
+    }
     if (Moment == TMoment::Win) {
       M.LastWin = M.IsLeverMachine ? 200 : 20;
       M.Credit = M.DisplayedCredit + (M.IsLeverMachine ? 400 : 200);
