@@ -113,6 +113,11 @@ public:
       Error = "no definition Machines\\" + Entry;
       return false;
     }
+    // The records as a fresh start has them, so that nothing an earlier
+    // test left in them shows.
+    Machine = TMachine{};
+    for (TReelMotion &R : ReelMotion) R = TReelMotion{};
+    NudgeSetup = TNudgeSetup{};
     try {
       Game.InitDefaults();
       Game.SwitchMachine();
@@ -141,6 +146,7 @@ public:
   void Prepare(TMoment Moment) {
     TMachine &M = Machine;
     FrameTick = 100000;
+    for (int k = 0; k < 5; ++k) M.ReelPosition[k] = uint8_t(3 * k + 1);
     Game.NewSession();
     RandSeed = 12345;
     Game.ScatterTrayCoins(true);
