@@ -122,7 +122,6 @@ IDirect3DDevice8::~IDirect3DDevice8() {
   LiveDevices().erase(this);
 }
 
-// Callers test Recorder first, so that no line is built when nothing records.
 void IDirect3DDevice8::Record(const std::string &Line) {
   if (Recorder) Recorder->push_back(Line);
 }
@@ -415,8 +414,9 @@ void IDirect3DDevice8::ForgetTexture(IDirect3DTexture8 *T) {
 HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                              IDirect3DVertexBuffer8 **Out) {
   if (!Out || Length == 0 || Length > (256u << 20)) return D3DERR_INVALIDCALL;
-  if (Recorder) Record("CreateVertexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + Hex(FVF) + " " +
-         std::to_string(Pool));
+  if (Recorder)
+    Record("CreateVertexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + Hex(FVF) + " " +
+           std::to_string(Pool));
   auto *B = new IDirect3DVertexBuffer8();
   B->Desc.Usage = Usage;
   B->Desc.FVF = FVF;
@@ -430,7 +430,8 @@ HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF
 HRESULT IDirect3DDevice8::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DIndexBuffer8 **Out) {
   if (!Out || Length == 0 || Length > (256u << 20) || Format != D3DFMT_INDEX16) return D3DERR_INVALIDCALL;
-  if (Recorder) Record("CreateIndexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + std::to_string(Pool));
+  if (Recorder)
+    Record("CreateIndexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + std::to_string(Pool));
   auto *B = new IDirect3DIndexBuffer8();
   B->Desc.Usage = Usage;
   B->Desc.Format = Format;
@@ -528,7 +529,8 @@ HRESULT IDirect3DDevice8::DrawVertices(D3DPRIMITIVETYPE Type, UINT PrimitiveCoun
 }
 
 HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE Type, UINT Start, UINT Count) {
-  if (Recorder) Record("DrawPrimitive " + std::to_string(Type) + " " + std::to_string(Start) + " " + std::to_string(Count));
+  if (Recorder)
+    Record("DrawPrimitive " + std::to_string(Type) + " " + std::to_string(Start) + " " + std::to_string(Count));
   if (!Stream0 || Stream0Stride == 0) return D3DERR_INVALIDCALL;
   UINT N = VerticesFor(Type, Count);
   if ((uint64_t(Start) + N) * Stream0Stride > Stream0->Data.size()) return D3DERR_INVALIDCALL;
@@ -546,8 +548,17 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE Type, UINT MinIn
   const uint16_t *Idx = reinterpret_cast<const uint16_t *>(Indices->Data.data()) + StartIndex;
   size_t VertexCount = Stream0->Data.size() / Stream0Stride;
   if (BaseVertex > VertexCount) return D3DERR_INVALIDCALL;
-  for (UINT i = 0; i < N; ++i)
-    if (size_t(Idx[i]) + BaseVertex >= VertexCount) return D3DERR_INVALIDCALL;
+  // The largest index of the range, computed again only when the range or
+  // the buffer's data changed.
+  if (Indices->MaxVersion != Indices->Version || Indices->MaxStart != StartIndex || Indices->MaxCount != N) {
+    uint16_t Max = 0;
+    for (UINT i = 0; i < N; ++i) Max = std::max(Max, Idx[i]);
+    Indices->MaxIndex = Max;
+    Indices->MaxStart = StartIndex;
+    Indices->MaxCount = N;
+    Indices->MaxVersion = Indices->Version;
+  }
+  if (N > 0 && size_t(Indices->MaxIndex) + BaseVertex >= VertexCount) return D3DERR_INVALIDCALL;
   (void)MinIndex;
   (void)NumVertices;
   return DrawVertices(Type, Count, Stream0->Data.data() + size_t(BaseVertex) * Stream0Stride, Stream0Stride,
