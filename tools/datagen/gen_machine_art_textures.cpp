@@ -418,9 +418,9 @@ struct Theme {
 };
 
 Theme ThemeOf(const TDemoMachine &M) {
-  if (M.Name == "FUNKELFUCHS") return {Hex(0x7A0A14), Hex(0x1A0206), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF7A2A)};
-  if (M.Name == "MESSINGKRONE 4") return {Hex(0x123A6A), Hex(0x040A1A), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
-  return {Hex(0x0E1A5A), Hex(0x02040E), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
+  if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
+  if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
+  return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
 // World to pixels of the front picture.
@@ -661,6 +661,17 @@ Canvas Body(const TDemoMachine &M) {
       RGBA R = Hex(0xE8F0FF, 0.05f + S);
       return R;
     });
+    if (Lever) {
+      // Over the reels: their curve darkening to the window's edges, and
+      // the red win line across the middle.
+      G.Map([](int, int Y, const RGBA &Q) {
+        float T = std::fabs(float(Y) / 767.0f - 0.5f) * 2; // 0 middle, 1 edge
+        float Shade = std::max(0.0f, T - 0.45f) / 0.55f;
+        RGBA R = art::Mix(Q, Hex(0x000000, 0.75f), Shade * Shade * 0.8f);
+        return R;
+      });
+      G.Rect(0, 381, 144, 387, Hex(0xFF2010, 0.55f));
+    }
     // Copied onto a clear region, so that the glass keeps its own alpha.
     const Region &R = machineart::Glass;
     A.Clip(int(R.U0 * float(A.W)), int(R.V0 * float(A.H)), int(R.U1 * float(A.W)) + 1, int(R.V1 * float(A.H)) + 1);
