@@ -69,15 +69,9 @@ void PlayStep() {
 } // namespace
 
 static void NullPlayFrame(benchmark::State &State, const std::string &Entry) {
-  platform::ResetWindowSystem();
   platform::NullVideo V;
-  platform::SetVideoBackend(&V);
-  TQVEngine E;
-  Engine = &E;
-  E.Width = 800;
-  E.Height = 600;
-  E.Fullscreen = false;
-  if (Failed(E.Initialize())) {
+  TQVEngine *E = machinescene::StartEngine(V, 800, 600);
+  if (!E) {
     State.SkipWithError("no device");
     return;
   }
@@ -88,17 +82,15 @@ static void NullPlayFrame(benchmark::State &State, const std::string &Entry) {
       State.SkipWithError(Error.c_str());
     } else {
       Scene.Prepare(machinescene::TMoment::Turning);
-      E.OnDrawFrame = PlayStep;
+      E->OnDrawFrame = PlayStep;
       for (auto _ : State) {
         FrameTick += 16;
-        E.RunFrame();
+        E->RunFrame();
       }
-      E.OnDrawFrame = nullptr;
+      E->OnDrawFrame = nullptr;
     }
   }
-  E.CloseScene();
-  Engine = nullptr;
-  platform::SetVideoBackend(nullptr);
+  machinescene::StopEngine(E);
 }
 
 static const int NullPlayFramesRegistered = [] {

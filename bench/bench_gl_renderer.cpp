@@ -179,15 +179,9 @@ struct EngineSetup {
   bool Ok = false;
   EngineSetup() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    platform::ResetWindowSystem();
     if (!Video.Init()) return;
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = 1024;
-    E->Height = 768;
-    E->Fullscreen = false;
-    if (Failed(E->Initialize())) return;
+    E = machinescene::StartEngine(Video, 1024, 768);
+    if (!E) return;
     E->Device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Tex);
     D3DLOCKED_RECT L;
     Tex->LockRect(0, &L, nullptr, 0);
@@ -209,15 +203,7 @@ struct EngineSetup {
   }
   ~EngineSetup() {
     if (Tex) Tex->Release();
-    if (E) {
-      E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    machinescene::StopEngine(E);
   }
   // One frame of one full-screen textured quad.
   void QuadFrame() {

@@ -1,7 +1,5 @@
 // The menu frame driver with the machine preview, the menu keys, and the
 // exit pictures shown before the program ends.
-#include <cmath>
-#include <string>
 #include "engine/qv_engine.h"
 #include "engine/u_camera.h"
 #include "engine/u_input.h"
@@ -10,12 +8,14 @@
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuPages.h"
-#include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "game/u_MainGame.h"
 #include "platform/win/files.h"
 #include "platform/win/timer.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -48,7 +48,8 @@ void DrawMachinePreview() {
   EndBatch();
   if (Camera && MainGame) {
     const double T = double(FrameTick);
-    Camera->Eye = D3DVECTOR{float(150.0 * std::sin(T / 1000.0)), float(70.0 * std::sin(T / 2400.0) + 20.0), -350.0f};
+    Camera->Eye =
+        D3DVECTOR{float(150.0 * std::sin(T / 1000.0)), float(70.0 * std::sin(T / 2400.0) + 20.0), -350.0f};
     Camera->Target = D3DVECTOR{0.0f, float(Machine.MenuLookAtHeight), 0.0f};
     Camera->ApplyView();
     MainGame->RenderMachine();
@@ -70,10 +71,18 @@ void DrawPage() {
 void ExitPictureTransition(uint32_t N, uint8_t &Kind, uint16_t &Duration, uint8_t &Sound) {
   Duration = 1500;
   switch (N) {
-  case 1: Kind = 1, Sound = 2; break;
-  case 2: Kind = 2, Sound = 5; break;
-  case 3: Kind = CloseRequested ? 0 : 2, Sound = 4; break;
-  default: Kind = 3, Sound = 4; break;
+  case 1:
+    Kind = 1, Sound = 2;
+    break;
+  case 2:
+    Kind = 2, Sound = 5;
+    break;
+  case 3:
+    Kind = CloseRequested ? 0 : 2, Sound = 4;
+    break;
+  default:
+    Kind = 3, Sound = 4;
+    break;
   }
 }
 
@@ -103,8 +112,8 @@ void TMenu::HandleMenuKeys() {
 
 void TMenu::WatchSkipInput() {
   if (TransitionKind != 0) return;
-  if (Mouse.LeftClick || Mouse.MiddleClick || Mouse.RightClick || (KeyDown(KeyEscape) && !KeyPressEdge[KeyEscape]) ||
-      (KeyDown(KeySpace) && !KeyPressEdge[KeySpace]))
+  if (Mouse.LeftClick || Mouse.MiddleClick || Mouse.RightClick ||
+      (KeyDown(KeyEscape) && !KeyPressEdge[KeyEscape]) || (KeyDown(KeySpace) && !KeyPressEdge[KeySpace]))
     ExitPictureDue = FrameTick;
 }
 
@@ -169,9 +178,9 @@ void TMenu::FrameExitPictures() {
   uint16_t Duration = 0;
   ExitPictureTransition(N, Kind, Duration, Sound);
   const std::string Localised = "SPLASH" + std::to_string(N) + "-" + std::to_string(Language) + ".K7G";
-  Effects->StartTransition(platform::FileExists("GRAPHICS\\" + Localised) ? Localised
-                                                                           : "SPLASH" + std::to_string(N) + ".K7G",
-                           Kind, Duration, Sound, false);
+  Effects->StartTransition(
+      platform::FileExists("GRAPHICS\\" + Localised) ? Localised : "SPLASH" + std::to_string(N) + ".K7G",
+      Kind, Duration, Sound, false);
   if (SoundOn && TransitionKind != 0 && Sound > 1 && MusicEngine)
     MusicEngine->PlaySound(0x4080, int32_t(Sound) + 1, nullptr);
   ExitPictureCount = N - 1;

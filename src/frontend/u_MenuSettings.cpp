@@ -3,6 +3,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
+#include "frontend/u_Startup.h"
 #include "engine/u_error.h"
 #include "game/u_MachineDefinition.h"
 #include "platform/win/files.h"
@@ -17,21 +18,6 @@ uint8_t LoadingStep = 0;
 namespace {
 const char *const SettingsFileName = "FIRSTINT.CFG";
 const char *const DesignSizeFileName = "DEFRESO.TXT";
-
-// Reads a scrambled text list of the data folder; false when it is missing
-// or unreadable.
-bool ReadList(const std::string &Name, TStringList &List) {
-  List.clear();
-  if (!platform::FileExists(Name)) return false;
-  try {
-    TEncrypt E;
-    E.LoadStringList(Name, 1, List, ScrambleBaseSeed, true);
-  } catch (const EProgramError &) {
-    List.clear();
-    return false;
-  }
-  return true;
-}
 
 // Line Index as a whole number in Min..Max (clamped); Default for a missing
 // line or one that is not a number.
@@ -71,7 +57,7 @@ void TMenu::LoadStartupSettings() {
   std::string Code = "1608000600";
   Language = 0;
   TStringList List;
-  if (ReadList(SettingsFileName, List)) {
+  if (startup::ReadListFile(SettingsFileName, List)) {
     if (!List.empty()) Code = List[0];
     Language = uint8_t(LineNumber(List, 1, 0, 0, 255));
     // Only types 0..16 exist.
@@ -122,7 +108,7 @@ void TMenu::LoadStartupSettings() {
   // A design size of 0 would leave nothing to scale by.
   DisplaySetup.DesignWidth = 800;
   DisplaySetup.DesignHeight = 600;
-  if (ReadList(DesignSizeFileName, List)) {
+  if (startup::ReadListFile(DesignSizeFileName, List)) {
     DisplaySetup.DesignWidth = uint16_t(LineNumber(List, 0, 0, 0, 65535));
     DisplaySetup.DesignHeight = uint16_t(LineNumber(List, 1, 0, 0, 65535));
     if (DisplaySetup.DesignWidth == 0) DisplaySetup.DesignWidth = 800;
@@ -132,7 +118,7 @@ void TMenu::LoadStartupSettings() {
 
 void TMenu::LoadSettings() {
   TStringList List;
-  if (!ReadList(SettingsFileName, List)) {
+  if (!startup::ReadListFile(SettingsFileName, List)) {
     MusicVolume = 29;
     MusicChoice = 1;
     MusicTrack = 0;

@@ -1,17 +1,15 @@
 // The music playlist (TMenu::PlayMusic, KeepMusicPlaying) and the loading
 // of the mouse cursor (TMenu::LoadCursor).
-#include <cstdio>
-#include <string>
 #include "engine/u_Encrypt.h"
-#include "engine/u_error.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_Startup.h"
-#include "platform/win/files.h"
 #include "platform/win/timer.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -57,15 +55,7 @@ void TMenu::KeepMusicPlaying() {
 }
 
 void TMenu::LoadCursor() {
-  const char *const Picture = "GRAPHICS\\CURSOR.K7P";
-  if (platform::FileExists(Picture)) {
-    try {
-      LoadTextureFromFile(Picture, 0, 1, CursorTexture, 1, ScrambleBaseSeed, true);
-    } catch (const EProgramError &Ex) {
-      std::fprintf(stderr, "Cursor: %s\n", Ex.what());
-      ReleaseTexture(CursorTexture);
-    }
-  }
+  startup::LoadPictureFile("GRAPHICS\\CURSOR.K7P", CursorTexture);
   TStringList List;
   startup::ReadListFile("CURSOR.TXT", List);
   Mouse.HotSpotX = int8_t(startup::ListNumber(List, 0, 0, -128, 127));

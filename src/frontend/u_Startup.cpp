@@ -1,9 +1,6 @@
 // Start-up picture and stepped loading: TMenu::FrameStartup, LoadLists,
 // SetVisualDefaults and LoadSounds.
 #include "frontend/u_Startup.h"
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
@@ -19,6 +16,9 @@
 #include "shell/core/u_Halt.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace startup {
 
@@ -49,6 +49,18 @@ uint8_t CountLines(const TStringList &List) {
   return uint8_t(std::min<size_t>(N, 255));
 }
 
+bool LoadPictureFile(const std::string &File, TQVTexture &Texture) {
+  if (!platform::FileExists(File)) return false;
+  try {
+    LoadTextureFromFile(File, 0, 1, Texture, 1, ScrambleBaseSeed, true);
+  } catch (const EProgramError &Ex) {
+    std::fprintf(stderr, "%s\n", Ex.what());
+    ReleaseTexture(Texture);
+    return false;
+  }
+  return Texture.Texture != nullptr;
+}
+
 void EndWithMessage(const std::string &Text) {
   MessageBoxA(nullptr, Text.c_str(), "Error", MB_OK | MB_ICONERROR);
   if (Engine) Engine->RequestQuit();
@@ -63,19 +75,9 @@ namespace {
 
 const uint32_t White = 0xFFFFFFFFu;
 
-// GRAPHICS\<Name> into Texture; false (the texture left empty) when the
-// file is missing or not a picture.
+// GRAPHICS\<Name> into Texture.
 bool LoadPicture(const std::string &Name, TQVTexture &Texture) {
-  const std::string File = "GRAPHICS\\" + Name;
-  if (!platform::FileExists(File)) return false;
-  try {
-    LoadTextureFromFile(File, 0, 1, Texture, 1, ScrambleBaseSeed, true);
-  } catch (const EProgramError &Ex) {
-    std::fprintf(stderr, "Start-up picture: %s\n", Ex.what());
-    ReleaseTexture(Texture);
-    return false;
-  }
-  return Texture.Texture != nullptr;
+  return LoadPictureFile("GRAPHICS\\" + Name, Texture);
 }
 
 int64_t Round(double V) { return int64_t(std::nearbyint(V)); }
@@ -94,8 +96,8 @@ void DrawCover(uint8_t S) {
 
 void DrawBackground() {
   if (Engine->SpriteEngine && BackgroundTexture.Texture)
-    Engine->SpriteEngine->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), BackgroundTexture, false,
-                                     White);
+    Engine->SpriteEngine->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), BackgroundTexture,
+                                     false, White);
 }
 
 std::string UpperAscii(std::string S) {
@@ -120,7 +122,8 @@ void SwitchFirstMachine() {
       std::fprintf(stderr, "%s\n", Ex.what());
     }
   }
-  EndWithMessage("No machine definition in the folder\r\nMACHINES could be read.\r\n\r\nProgram terminates...");
+  EndWithMessage(
+      "No machine definition in the folder\r\nMACHINES could be read.\r\n\r\nProgram terminates...");
 }
 
 // Step 98: the chosen font, else font 0.
@@ -139,8 +142,8 @@ void OpenFirstPage() {
                              false);
   } else {
     MenuPage = 98;
-    Effects->StartTransition(platform::FileExists("GRAPHICS\\LANGUAGE.K7G") ? "LANGUAGE.K7G" : "DEFAULT.K7G", 2,
-                             1500, 4, false);
+    Effects->StartTransition(platform::FileExists("GRAPHICS\\LANGUAGE.K7G") ? "LANGUAGE.K7G" : "DEFAULT.K7G",
+                             2, 1500, 4, false);
   }
   if (MenuText) MenuText->BuildPage(true);
   if (SoundOn && TransitionKind > 0 && Effects->TransitionSound > 0 && MusicEngine)
@@ -150,14 +153,30 @@ void OpenFirstPage() {
 
 void RunLoadingStep(uint8_t S) {
   switch (S) {
-  case 10: Menu->LoadLists(); break;
-  case 20: Menu->SetVisualDefaults(); break;
-  case 30: Menu->LoadCursor(); break;
-  case 35: MainGame->InitDefaults(); break;
-  case 40: Menu->LoadSettings(); break;
-  case 50: Menu->LoadSounds(true); break;
-  case 60: SwitchFirstMachine(); break;
-  case 70: MainGame->MachineStateFile(true); break;
+  case 10:
+    Menu->LoadLists();
+    break;
+  case 20:
+    Menu->SetVisualDefaults();
+    break;
+  case 30:
+    Menu->LoadCursor();
+    break;
+  case 35:
+    MainGame->InitDefaults();
+    break;
+  case 40:
+    Menu->LoadSettings();
+    break;
+  case 50:
+    Menu->LoadSounds(true);
+    break;
+  case 60:
+    SwitchFirstMachine();
+    break;
+  case 70:
+    MainGame->MachineStateFile(true);
+    break;
   case 80: {
     std::string Text;
     MainGame->HiscoreFile(true, Text);
@@ -166,8 +185,11 @@ void RunLoadingStep(uint8_t S) {
   case 97:
     if (Engine->Device) Engine->Device->SetRenderState(D3DRS_NORMALIZENORMALS, 1);
     break;
-  case 98: LoadMenuFont(); break;
-  default: break;
+  case 98:
+    LoadMenuFont();
+    break;
+  default:
+    break;
   }
 }
 
@@ -232,7 +254,8 @@ void TMenu::SetVisualDefaults() {
   BackgroundTransitions = true;
   SoundOn = SoundDevicePresent;
   ChosenModeCode.clear();
-  for (int s = 0; s < 6; ++s) LineStyles[s] = DefaultLineStyles[s];
+  for (int s = 0; s < 6; ++s)
+    LineStyles[s] = DefaultLineStyles[s];
   const int16_t Offsets[4] = {0, 2, 3, 4};
   const uint16_t Divisors[4] = {1, 2, 4, 6};
   for (int s = 1; s <= 3; ++s) {
@@ -254,7 +277,8 @@ void TMenu::LoadSounds(bool StartMusic) {
   for (size_t Number = 0; Number < N && Number < 250; ++Number) {
     if (Number == 0 && StartMusic) MusicEngine->LoadSoundFile("SOUNDS\\X.K7V", 1, 1, ScrambleBaseSeed, true);
     const int32_t Slot = int32_t(Number) + 2;
-    MusicEngine->LoadSoundFile("SOUNDS\\S" + std::to_string(Number) + ".K7V", Slot, 1, ScrambleBaseSeed, true);
+    MusicEngine->LoadSoundFile("SOUNDS\\S" + std::to_string(Number) + ".K7V", Slot, 1, ScrambleBaseSeed,
+                               true);
     MusicEngine->SetSoundVolume(100, Slot);
   }
   if (MusicTrack == 0 && MusicChoice > 0 && StartMusic) {

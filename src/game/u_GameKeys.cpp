@@ -8,6 +8,7 @@
 #include "engine/u_camera.h"
 #include "engine/u_input.h"
 #include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuLines.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "game/u_MachineAssets.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint8_t DikEscape = 1, DikI = 23, DikLShift = 42, DikRShift = 54, DikSpace = 57, DikF9 = 67,
                   DikUp = 200, DikPrior = 201, DikLeft = 203, DikRight = 205, DikDown = 208, DikNext = 209;
-constexpr int LeverModelSlot = 8, PlayCoinModelSlot = 14;
 constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 
 TQVInputEngine *Input() { return Engine ? Engine->InputEngine : nullptr; }
@@ -62,7 +62,7 @@ void PutMachineToRest() {
   if (M.IsLeverMachine) {
     M.LeverAngle = 0;
     M.PlayCoinAnim = 0;
-    for (int Slot : {LeverModelSlot, PlayCoinModelSlot})
+    for (int Slot : {SlotLever, SlotPlayCoin})
       if (MachineModels[Slot]) MachineModels[Slot]->SetFrame(0);
   }
   for (int i = 19; i <= 24; ++i) M.Hover[i] = 0;

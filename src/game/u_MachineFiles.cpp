@@ -122,9 +122,14 @@ void TMainGame::MachineStateFile(bool Load) {
     }
     SavedCamera[0] = D;
     SavedCamera[1] = LineInteger(L, 55, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
-    SavedCamera[2] = LineInteger(L, 56, INT32_MIN, INT32_MAX, V) ? int32_t(V) : (M.IsLeverMachine ? 17000 : 0);
+    // A missing file gives the lever machine's raised view; a damaged
+    // pitch line of a file that exists gives 0, as the other angles do.
+    const int32_t NoPitch = !Exists && M.IsLeverMachine ? 17000 : 0;
+    SavedCamera[2] = LineInteger(L, 56, INT32_MIN, INT32_MAX, V) ? int32_t(V) : NoPitch;
     SavedCamera[3] = LineInteger(L, 57, INT32_MIN, INT32_MAX, V) ? int32_t(V) : 0;
     M.BetStep = LineInteger(L, 58, 0, 255, V) ? uint8_t(V) : 1;
+    // A damaged jackpot line gives the jackpot's start value, as a missing
+    // file does: a jackpot below its start would be paid as it stands.
     M.Jackpot = LineInteger(L, 59, INT32_MIN, INT32_MAX, V) ? int32_t(V) : M.JackpotStart;
     if (M.IsLeverMachine) {
       uint8_t Step = M.JackpotStart > 0 ? HighestAllowedStep() : LowestAllowedStep();

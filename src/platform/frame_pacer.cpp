@@ -7,12 +7,17 @@ namespace platform {
 void FramePacer::Configure(double Interval, bool SwapWaits) {
   Period = Interval > 0 ? Interval : 0;
   Engaged = Period > 0 && !SwapWaits;
-  Early = 0;
+  Measured = false;
+  Early = Waited = 0;
   LastEnd = Target = -1;
 }
 
-double FramePacer::AfterSwap(double Now) {
+double FramePacer::AfterSwap(double Now, double SwapTook) {
   if (Period <= 0) return 0;
+  if (Engaged && Measured) {
+    Waited = SwapTook >= 0.5 * Period ? Waited + 1 : 0;
+    if (Waited >= 3) Engaged = false, Waited = 0, Early = 0;
+  }
   if (!Engaged) {
     if (LastEnd >= 0 && Now - LastEnd < 0.5 * Period)
       Engaged = ++Early >= 3;
@@ -20,6 +25,7 @@ double FramePacer::AfterSwap(double Now) {
       Early = 0;
     LastEnd = Now;
     if (!Engaged) return 0;
+    Measured = true;
     Target = Now;
   }
   // Each frame is due one interval after the one before; a frame that is

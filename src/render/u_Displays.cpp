@@ -6,15 +6,15 @@
 // one coin into the tray per pay-out step. A target a display cannot show
 // (a cent digit on drums, a value beyond its digits) is taken over at once,
 // so that nothing waiting for the display ever hangs.
-#include <cmath>
-#include <cstdlib>
 #include "engine/qv_engine.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "render/u_RenderHelpers.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -31,12 +31,12 @@ constexpr uint32_t DiscDigitStepMs = 80, DiscDigitPayoutStepMs = 240;
 constexpr uint32_t DiscCounterStepMs = 50;
 
 // What each display can show.
-constexpr int32_t DrumCreditMax = 9990;    // 99.90 in 10-cent steps
-constexpr int32_t LeverCreditMax = 99999;  // five digits
-constexpr int32_t DiscCreditMax = 9990;    // four digits, the cent digit stays
-constexpr uint16_t SingleDrumMax = 99;     // 100 positions
-constexpr uint16_t DrumPairMax = 109;      // ten unit faces, eleven tens faces
-constexpr uint16_t DiscCounterMax = 999;   // three digits
+constexpr int32_t DrumCreditMax = 9990;   // 99.90 in 10-cent steps
+constexpr int32_t LeverCreditMax = 99999; // five digits
+constexpr int32_t DiscCreditMax = 9990;   // four digits, the cent digit stays
+constexpr uint16_t SingleDrumMax = 99;    // 100 positions
+constexpr uint16_t DrumPairMax = 109;     // ten unit faces, eleven tens faces
+constexpr uint16_t DiscCounterMax = 999;  // three digits
 
 void Play(int32_t Slot) {
   if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
@@ -186,7 +186,8 @@ void TMainGame::RenderCounterDrumPair() {
 
 void TMainGame::RenderLeverCreditDisplay() {
   TMachine &M = Machine;
-  if (M.DisplayedCredit != M.Credit && (M.Credit < 0 || M.Credit > LeverCreditMax)) M.DisplayedCredit = M.Credit;
+  if (M.DisplayedCredit != M.Credit && (M.Credit < 0 || M.Credit > LeverCreditMax))
+    M.DisplayedCredit = M.Credit;
   if (M.DisplayedCredit != M.Credit && Due(M.DueTime[1])) {
     M.DueTime[1] = FrameTick + (M.PayingOut ? LeverPayoutStepMs : LeverStepMs);
     if (M.PayingOut) {
@@ -229,7 +230,8 @@ void TMainGame::RenderDiscDigits() {
     }
     if (c[2] != 0 && c[2] != t[2]) t[3] = c[3];
   } else if (Down) {
-    for (int k = 0; k < 4; ++k) c[k] = t[k];
+    for (int k = 0; k < 4; ++k)
+      c[k] = t[k];
   }
   if (M.DisplayedCredit != M.Credit) {
     if (Due(M.DueTime[1])) {
@@ -259,11 +261,12 @@ void TMainGame::RenderDiscDigits() {
     }
   }
   for (int i = 0; i < 4; ++i)
-    DrawDigit(i < 2 ? SlotCentDigit : SlotDigit, c[i], M.CreditDigitX[i], M.CreditDigitY[i], M.CreditDigitZ[0]);
+    DrawDigit(i < 2 ? SlotCentDigit : SlotDigit, c[i], M.CreditDigitX[i], M.CreditDigitY[i],
+              M.CreditDigitZ[0]);
   static const int64_t Divisors[3] = {1, 10, 100};
   for (int i = 0; i < 3; ++i)
-    DrawDigit(SlotDigit, Digit(M.DisplayedSpecialGames, Divisors[i]), M.CreditDigitX[4 + i], M.CreditDigitY[4 + i],
-              M.CreditDigitZ[1]);
+    DrawDigit(SlotDigit, Digit(M.DisplayedSpecialGames, Divisors[i]), M.CreditDigitX[4 + i],
+              M.CreditDigitY[4 + i], M.CreditDigitZ[1]);
 }
 
 void TMainGame::RenderBetDigits() {
@@ -285,11 +288,12 @@ void TMainGame::RenderJackpotDigits() {
     const int d = Digit(Rest, 1);
     Rest /= 10;
     if (k <= 2)
-      DrawDigit(SlotCentDigit, d, M.CreditDigitX[k - 1] + M.CreditDigitX[6], M.CreditDigitY[k - 1] + M.CreditDigitY[6],
-                M.CreditDigitZ[2]);
+      DrawDigit(SlotCentDigit, d, M.CreditDigitX[k - 1] + M.CreditDigitX[6],
+                M.CreditDigitY[k - 1] + M.CreditDigitY[6], M.CreditDigitZ[2]);
     else
       DrawDigit(SlotDigit, d,
-                M.CreditDigitX[2] + float(k - 3) * (M.CreditDigitX[2] - M.CreditDigitX[1]) + M.CreditDigitX[6],
+                M.CreditDigitX[2] + float(k - 3) * (M.CreditDigitX[2] - M.CreditDigitX[1]) +
+                    M.CreditDigitX[6],
                 M.CreditDigitY[2] + M.CreditDigitY[6], M.CreditDigitZ[2]);
   }
 }

@@ -5,17 +5,17 @@
 // unlit cell; every clickable key is picked right after it is drawn, and
 // its hover flag tells the game flows in the next frame that the mouse is
 // over it. A flag is written only when its part is drawn.
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include "engine/qv_engine.h"
 #include "engine/u_input.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "render/u_RenderHelpers.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -53,7 +53,8 @@ void DrawRiskKeys(float LitU, float UnlitU, bool FirstLit, bool SecondLit) {
   TMachine &M = Machine;
   DrawHoverKey(SlotRiskKey, KeyRisk, 0.1875f, 0.1875f, FirstLit ? LitU : UnlitU, 0.810546875f, M.Hover[5]);
   if (M.HasTwoRiskKeys)
-    DrawHoverKey(SlotRiskKey, KeyRisk2, 0.1875f, 0.1875f, SecondLit ? LitU : UnlitU, 0.810546875f, M.Hover[6]);
+    DrawHoverKey(SlotRiskKey, KeyRisk2, 0.1875f, 0.1875f, SecondLit ? LitU : UnlitU, 0.810546875f,
+                 M.Hover[6]);
 }
 
 // The lower half of the ladder holds the position (two risk keys).
@@ -81,7 +82,8 @@ void TMainGame::RenderLeverKeys() {
     const bool Lit = M.Phase == 105 || ((M.BetStep == M.PrevBetStep || M.HoldsSurviveBetChange) &&
                                         (M.Hover[19 + i] || (Blink && M.HoldsAllowed && q && M.Phase < 30)));
     bool Drawn;
-    const bool Hit = DrawKey(SlotKey, i, 0.1875f, 0.1875f, Lit ? 0.1953125f : 0.001953125f, 0.810546875f, Drawn);
+    const bool Hit =
+        DrawKey(SlotKey, i, 0.1875f, 0.1875f, Lit ? 0.1953125f : 0.001953125f, 0.810546875f, Drawn);
     if (!Drawn) continue;
     M.Hover[i] = Hit ? 1 : 0;
     if (!Hit) continue;
@@ -95,7 +97,8 @@ void TMainGame::RenderLeverKeys() {
     for (int i = 0; i < Count; ++i)
       if (M.Hover[19 + i] == 0) AllHeld = false;
     if (AllHeld)
-      for (int i = 0; i < Count; ++i) M.Hover[19 + i] = 0;
+      for (int i = 0; i < Count; ++i)
+        M.Hover[19 + i] = 0;
   }
   if (M.HasRiskLadder) {
     if (M.HasTwoRiskKeys) {
@@ -107,8 +110,8 @@ void TMainGame::RenderLeverKeys() {
   }
   if (M.HasStartKey) {
     const bool Lit = M.Phase == 5 && M.DisplayedCredit >= M.Bet;
-    DrawHoverKey(SlotRiskKey, KeyStartOrExtra, 0.18640625f, 0.18640625f, Lit ? 0.19585937f : 0.0025f, 0.06304687f,
-                 M.Hover[7]);
+    DrawHoverKey(SlotRiskKey, KeyStartOrExtra, 0.18640625f, 0.18640625f, Lit ? 0.19585937f : 0.0025f,
+                 0.06304687f, M.Hover[7]);
   }
   if (M.HasCreditDisplay) {
     const bool Lit = M.Phase == 5 && M.DisplayedCredit > 0;
@@ -175,7 +178,8 @@ void TMainGame::RenderDiscKeys() {
       DrawHoverKey(SlotKey, r, 0.23046875f, 0.15234375f, 0.001953125f, S[r] ? 0.470703125f : 0.314453125f,
                    M.Hover[r]);
     break;
-  default: break;
+  default:
+    break;
   }
   if (M.HasRiskLadder) {
     const bool Side = M.RiskKeyOneSide ? M.RiskPos < 0 : M.RiskPos != 0;
@@ -188,8 +192,8 @@ void TMainGame::RenderDiscKeys() {
   }
   if (M.HasRunningLights) {
     const bool Lit = M.RunLightRunning == 255;
-    DrawHoverKey(SlotRiskKey, KeyStartOrExtra, 0.1875f, 0.1875f, Lit ? 0.58203125f : 0.388671875f, 0.810546875f,
-                 M.Hover[7]);
+    DrawHoverKey(SlotRiskKey, KeyStartOrExtra, 0.1875f, 0.1875f, Lit ? 0.58203125f : 0.388671875f,
+                 0.810546875f, M.Hover[7]);
   }
 }
 
@@ -207,7 +211,8 @@ void TMainGame::RenderWinPlanPanel() {
       SetTextureCell(0.10546875f, 0.10546875f, 0.23828125f + float(c) * 0.10546875f,
                      float(r) * 0.10546875f + (Lit ? 0.3203125f : 0.001953125f));
     const int Shape = std::min<int>(M.WinPlanLampShape[i], 2);
-    DrawSlotAt(SlotWinPlan9 + Shape, M.WinPlanLampX[i], M.WinPlanLampY[i], M.WinPlanLampZ, M.LampTextureAlpha != 0);
+    DrawSlotAt(SlotWinPlan9 + Shape, M.WinPlanLampX[i], M.WinPlanLampY[i], M.WinPlanLampZ,
+               M.LampTextureAlpha != 0);
   }
 }
 
@@ -220,7 +225,8 @@ void TMainGame::RenderSeriesLamps() {
   for (int i = 0; i < Count; ++i) {
     const bool Lit = M.SeriesLampLit[i] != 0;
     if (i < 9)
-      SetTextureCell(0.10546875f, 0.10546875f, Lit ? 0.595703125f : 0.814453125f, float(2 + 112 * i) / 1024.0f);
+      SetTextureCell(0.10546875f, 0.10546875f, Lit ? 0.595703125f : 0.814453125f,
+                     float(2 + 112 * i) / 1024.0f);
     else
       SetTextureCell(0.10546875f, 0.10546875f, 0.705078125f, UpperV[i - 9][Lit ? 0 : 1]);
     DrawSlotAt(SlotSeriesLamp, M.SeriesLampX[i], M.SeriesLampY[i], M.SeriesLampZ, false);

@@ -241,5 +241,5 @@ void TMainGame::RenderMachine() {
     }
   }
   SetTextureCells(false);
-  if (M.HasWallModel && MenuPage != MachineChoicePage) RenderWallBackground();
+  if (M.HasWallModel && MenuPage != PageMachine) RenderWallBackground();
 }

@@ -4,13 +4,14 @@
 // its strip; a standing one shows the sharp cell at its stop angle plus the
 // damped swing of its stop. In the likelihood calculation the carriers are
 // picked so that clicks can step them.
-#include <cmath>
 #include "engine/qv_engine.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "render/u_RenderHelpers.h"
 #include "shell/variables/u_Variables.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr float Pi = 3.14159265358979f;
 constexpr float DegToRad = Pi / 180.0f;
 // The shared spin angle starts again from 0 beyond this (radians).
 constexpr float SpinAngleLimit = 25000.0f;
+// A frame's swing step is taken in at most this many quarter turns.
+constexpr int MaxSwingParts = 64;
 
 float FrameSeconds() { return Engine ? Engine->FrameTime : 0.0f; }
 
@@ -26,13 +29,15 @@ float FrameSeconds() { return Engine ? Engine->FrameTime : 0.0f; }
 void AdvanceSpin() {
   TMachine &M = Machine;
   M.SpinAngle += float(M.SpinSpeed) * FrameSeconds();
-  if (M.SpinAngle > SpinAngleLimit || M.SpinAngle < -SpinAngleLimit || !std::isfinite(M.SpinAngle)) M.SpinAngle = 0;
+  if (M.SpinAngle > SpinAngleLimit || M.SpinAngle < -SpinAngleLimit || !std::isfinite(M.SpinAngle))
+    M.SpinAngle = 0;
 }
 
 bool InLikelihood() { return GameState == GameStateLikelihood; }
 
 void ClearCarrierHovers() {
-  for (int i = 25; i <= 29; ++i) Machine.Hover[i] = 0;
+  for (int i = 25; i <= 29; ++i)
+    Machine.Hover[i] = 0;
 }
 
 // Draws one carrier of Slot and, in the likelihood calculation, sets its
@@ -61,22 +66,29 @@ float TMainGame::ReelBounce(uint8_t Reel) {
     R.SwingSine = 0;
     return 0;
   }
-  R.SwingPhase += R.SwingSpeed / R.SwingAmplitude * FrameSeconds() * 100.0f;
-  if (!std::isfinite(R.SwingPhase)) {
+  // The phase advances by this frame's step. A step of a half turn or more
+  // would jump over changes of side (a whole turn per frame would never
+  // end the swing), so long steps are taken in parts of at most a quarter
+  // turn; a swing too fast for that ends at once.
+  const float Step = R.SwingSpeed / R.SwingAmplitude * FrameSeconds() * 100.0f;
+  const float Parts = std::ceil(std::fabs(Step) / 90.0f);
+  if (!std::isfinite(Step) || Parts > float(MaxSwingParts)) {
     R.SwingsLeft = 0;
     R.SwingSine = 0;
     return 0;
   }
-  if (R.SwingPhase > 360.0f) R.SwingPhase -= 360.0f;
-  if (R.SwingPhase < -360.0f) R.SwingPhase += 360.0f;
-  // A step of more than a turn still leaves the phase within -360..360.
-  if (R.SwingPhase > 360.0f || R.SwingPhase < -360.0f) R.SwingPhase = std::fmod(R.SwingPhase, 360.0f);
-  const float Old = R.SwingSine;
-  R.SwingSine = std::sin(R.SwingPhase * DegToRad);
-  if (R.SwingsLeft >= 1 && ((Old <= 0 && R.SwingSine > 0) || (Old >= 0 && R.SwingSine < 0))) {
-    R.SwingAmplitude /= R.SwingDamping;
-    R.SwingsLeft -= 1;
-    if (R.StopThreshold >= R.SwingAmplitude || !std::isfinite(R.SwingAmplitude)) R.SwingsLeft = 0;
+  const int n = std::max(1, int(Parts));
+  for (int k = 0; k < n && R.SwingsLeft >= 1; ++k) {
+    R.SwingPhase += Step / float(n);
+    if (R.SwingPhase > 360.0f) R.SwingPhase -= 360.0f;
+    if (R.SwingPhase < -360.0f) R.SwingPhase += 360.0f;
+    const float Old = R.SwingSine;
+    R.SwingSine = std::sin(R.SwingPhase * DegToRad);
+    if ((Old <= 0 && R.SwingSine > 0) || (Old >= 0 && R.SwingSine < 0)) {
+      R.SwingAmplitude /= R.SwingDamping;
+      R.SwingsLeft -= 1;
+      if (R.StopThreshold >= R.SwingAmplitude || !std::isfinite(R.SwingAmplitude)) R.SwingsLeft = 0;
+    }
   }
   if (R.SwingsLeft == 0) R.SwingSine = 0;
   float Result = R.SwingSine * R.SwingAmplitude * float(R.SwingDirection);
@@ -149,12 +161,11 @@ void TMainGame::RenderDiscReels() {
     int Reel;
     float UprightSharp, UprightBlurred, TiltedSharp, TiltedBlurred;
   };
-  static const TWindow Windows[5] = {
-      {0, 1 / 512.0f, 0.5f, 0.0f, 155 / 256.0f},
-      {0, 31 / 256.0f, 341 / 512.0f, 31 / 256.0f, 341 / 512.0f},
-      {1, 43 / 256.0f, 341 / 512.0f, 31 / 128.0f, 93 / 128.0f},
-      {2, 171 / 512.0f, 213 / 256.0f, 93 / 256.0f, 403 / 512.0f},
-      {2, 31 / 64.0f, 217 / 256.0f, 31 / 64.0f, 217 / 256.0f}};
+  static const TWindow Windows[5] = {{0, 1 / 512.0f, 0.5f, 0.0f, 155 / 256.0f},
+                                     {0, 31 / 256.0f, 341 / 512.0f, 31 / 256.0f, 341 / 512.0f},
+                                     {1, 43 / 256.0f, 341 / 512.0f, 31 / 128.0f, 93 / 128.0f},
+                                     {2, 171 / 512.0f, 213 / 256.0f, 93 / 256.0f, 403 / 512.0f},
+                                     {2, 31 / 64.0f, 217 / 256.0f, 31 / 64.0f, 217 / 256.0f}};
   const uint8_t W = M.ReelWindows;
   const bool Shown[5] = {true, W == 5, W > 2, W > 2, W == 5};
   const int HoverIds[5] = {25, 26, W == 3 ? 26 : 27, W == 3 ? 27 : 28, 29};

@@ -7,9 +7,6 @@
 #include "game/u_MachineAssets.h"
 #include "platform/d3d/d3d8types.h"
 
-// The menu page of the machine choice with its preview.
-constexpr uint8_t MachineChoicePage = 49;
-
 // The stage-0 texture matrix of a cell (identity but for these four
 // elements); in force while the stage-0 flags are D3DTTFF_COUNT2.
 void SetTextureCell(float ScaleU, float ScaleV, float OffsetU, float OffsetV);

@@ -100,8 +100,9 @@ bool OggPagesFormAChain(const std::vector<uint8_t> &D, std::string &Why, size_t 
       InHeaders = true;
       LinkStart = Pos;
     } else if (Ended && Ser != Serial) {
-      // A link after complete ones whose first page is lost.
-      LinkStart = Pos;
+      // A link after complete ones whose first page is lost: it began
+      // where the one before ended.
+      LinkStart = CompleteEnd;
       Serials.push_back(Ser);
       return BadHeaders();
     } else if (Begins || Ser != Serial) {

@@ -2,6 +2,7 @@
 // formats, texels, mip levels and the handling of bad pictures.
 #include "pick_fixture.h"
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -196,8 +197,10 @@ TEST_F(TextureTest, BadPicturesFailAndKeepTheOldSize) {
 }
 
 TEST_F(TextureTest, StreamFromAPositionAndASizeBeyondItsEnd) {
-  std::vector<uint8_t> File = Encode(Kind::Tga, 12, 6, 3), Stream(5, 0xEE);
-  Stream.insert(Stream.end(), File.begin(), File.end());
+  const std::vector<uint8_t> File = Encode(Kind::Tga, 12, 6, 3);
+  // Five bytes of something else, then the picture.
+  std::vector<uint8_t> Stream(5 + File.size(), 0xEE);
+  std::copy(File.begin(), File.end(), Stream.begin() + 5);
   TQVTexture T;
   ASSERT_EQ(LoadTextureFromStream(Stream, uint32_t(File.size()) + 1000, 0, 1, T, 5), S_OK);
   EXPECT_EQ(T.Width, 12);

@@ -1,7 +1,8 @@
 // The disc machine's game flow, driven frame by frame with the scripted
 // clock on a small machine set up in memory whose discs show the same
-// symbols at every position. The counting displays are stood in for by
-// Settle(), which lets them catch up after each step.
+// symbols at every position. Each frame runs the machine renderer after the
+// flow step, as the play frame driver does: the counting displays count
+// the credit and the special games, the discs bounce when they stop.
 #include <vector>
 #include "engine/u_random.h"
 #include "play_fixture.h"
@@ -16,6 +17,7 @@ class DiscFlow : public PlayFixture {
 protected:
   void SetUp() override {
     PlayFixture::SetUp();
+    OpenScene();
     Configure();
   }
   void Configure() {
@@ -46,15 +48,12 @@ protected:
     }
   }
   void SetCredit(int32_t C) { Machine.Credit = Machine.DisplayedCredit = C; }
-  void Settle() {
-    Machine.DisplayedCredit = Machine.Credit;
-    Machine.DisplayedSpecialGames = Machine.SpecialGames;
-  }
-  // One frame: time passes, one step of the flow, the displays follow.
+  // One frame: time passes, one step of the flow, the renderer draws the
+  // machine and its displays count.
   void Step(uint32_t Ms = 20) {
     Frame(Ms);
     Game.RunDiscMachine();
-    if (AutoSettle) Settle();
+    Game.RenderMachine();
   }
   // Steps until Phase is reached; false after Limit frames.
   bool RunTo(uint8_t Phase, int Limit = 2000, uint32_t Ms = 20) {
@@ -88,7 +87,6 @@ protected:
     Game.NewSession();
     ASSERT_TRUE(RunTo(10));
   }
-  bool AutoSettle = true;
 };
 
 } // namespace
@@ -129,10 +127,17 @@ TEST_F(DiscFlow, ACreditStillCountingUpDoesNotStart) {
   StartSession();
   Machine.Credit = 100;
   Machine.DisplayedCredit = 10;
-  AutoSettle = false;
-  for (int i = 0; i < 100; ++i) Step();
-  EXPECT_EQ(Machine.Phase, 10);
-  Settle();
+  // The drums count 0.10 up to 1.00 in nine steps 270 ms apart, each
+  // shown at the end of its 105 ms roll; the game starts in the frame
+  // after the last one.
+  int Frames = 0;
+  while (Machine.DisplayedCredit != Machine.Credit && Frames++ < 1000) {
+    EXPECT_EQ(Machine.Phase, 10) << Machine.DisplayedCredit;
+    Step();
+  }
+  EXPECT_EQ(Machine.DisplayedCredit, 100);
+  EXPECT_GE(Frames * 20, 8 * 270 + 105);
+  EXPECT_LE(Frames * 20, 8 * 280 + 120 + 20);
   Step();
   EXPECT_EQ(Machine.Phase, 30);
 }
@@ -565,18 +570,19 @@ TEST_F(DiscFlow, AutomaticPayoutAt90) {
   SetCredit(8500);
   StartSession();
   ASSERT_TRUE(RunTo(140, 4000));
-  AutoSettle = false;
   ASSERT_TRUE(RunTo(255));
   int Frames = 0;
   while (Machine.PayingOut == 0 && Frames++ < 1000) Step();
   ASSERT_EQ(Machine.PayingOut, 1);
   EXPECT_EQ(Machine.Credit, 0);
   EXPECT_EQ(Machine.DisplayedCredit, 8500 - 20 + 600);
-  // The phase waits until the display has counted down.
+  // The phase waits until the drums have counted down: 90.80 to 90.00 and
+  // 90.00 to 0.00 in 17 steps of 270 ms.
   for (int i = 0; i < 200; ++i) Step();
   EXPECT_EQ(Machine.Phase, 255);
-  Settle();
+  EXPECT_GT(Machine.DisplayedCredit, 0);
   ASSERT_TRUE(RunTo(10));
+  EXPECT_EQ(Machine.DisplayedCredit, 0);
   EXPECT_EQ(Machine.PayingOut, 0);
   EXPECT_EQ(Machine.Credit, 0);
 }
@@ -669,3 +675,93 @@ TEST_F(DiscFlow, TheRunningLightStopsByItselfAfterItsSteps) {
   EXPECT_LE(FrameTick - Start, 510u);
   EXPECT_LT(M.RunLightLit, 2);
 }
+
+namespace {
+
+// Some hundred games on the generated disc machine with the machine
+// renderer each frame (the drums or digits count, the discs bounce), coins
+// by key while the credit runs low, SPACE held now and then. Every change
+// of the credit is a coin, a stake, a win or a pay-out request; the flow
+// books a stake, a coin or a win only on a credit the display has finished
+// counting, and what the display counts down while paying out is what was
+// paid: at the end the credit is the start credit plus coins and wins minus
+// stakes and pay-outs.
+class GeneratedDiscGames : public GeneratedMachineFixture {
+protected:
+  void Load(const std::string &Entry) {
+    LoadDefinition(Entry);
+    ASSERT_EQ(Machine.IsLeverMachine, 0);
+    RandSeed = 4242;
+  }
+  // One frame; Key, when given, is held instead of coins and SPACE.
+  void Step(int Frame, uint8_t Key = 0) {
+    TMachine &M = Machine;
+    PlayFixture::Frame(20);
+    ReleaseAll();
+    const bool Coin = !Key && M.Phase == 10 && M.DisplayedCredit < 200 && Frame % 2 == 0;
+    if (Coin) Hold(60); // F2: 0.50
+    if (Key) Hold(Key);
+    else if ((Frame / 500) % 2 == 1) Hold(KeySpace);
+    Poll();
+    const int32_t Before = M.Credit, ShownBefore = M.DisplayedCredit;
+    const uint8_t Phase = M.Phase, PayingBefore = M.PayingOut;
+    Game.RunDiscMachine();
+    const int32_t d = M.Credit - Before;
+    if (d != 0 && !PayingBefore && !M.PayingOut) {
+      EXPECT_EQ(ShownBefore, Before) << "the credit changed while the display counted, phase " << int(Phase);
+      if (Phase == 30 && d == -int32_t(M.Stake)) {
+        ++Stakes;
+      } else if (d > 0 && Coin && Phase == 10) {
+        Inserted += d;
+      } else if (d > 0) {
+        Won += d;
+      } else {
+        ADD_FAILURE() << "the credit fell by " << -d << " in phase " << int(Phase);
+      }
+    } else if (d != 0) {
+      // During a pay-out the credit is the pay-out's target: a request
+      // sets it to 0, a win is booked on what the display still shows.
+      if (M.Credit == 0 && d < 0) {
+      } else if (d > 0) {
+        Won += M.Credit - ShownBefore;
+      } else {
+        ADD_FAILURE() << "the credit fell by " << -d << " during a pay-out, phase " << int(Phase);
+      }
+    }
+    // What is paid out is what the display counts down while paying out.
+    const int32_t Shown = M.DisplayedCredit;
+    Game.RenderMachine();
+    if (M.PayingOut && M.DisplayedCredit < Shown) PaidOut += Shown - M.DisplayedCredit;
+    CoinKeysDown = Coin ? 1 : 0;
+  }
+  int32_t Inserted = 0, Won = 0, PaidOut = 0, Stakes = 0;
+};
+
+TEST_F(GeneratedDiscGames, DiscMachine) {
+  Load("TAUSENDSTERN.txt");
+  TMachine &M = Machine;
+  const int32_t Start = 2000;
+  M.Credit = M.DisplayedCredit = Start;
+  Game.NewSession();
+  int Frame = 0;
+  while (Stakes < 300 && Frame < 400000) Step(Frame++);
+  EXPECT_EQ(Stakes, 300);
+  // Let the last game end and the displays settle.
+  for (int i = 0; i < 20000 && !(M.Phase == 10 && M.DisplayedCredit == M.Credit); ++i) Step(1);
+  EXPECT_EQ(M.DisplayedCredit, M.Credit);
+  EXPECT_EQ(M.DisplayedSpecialGames, M.SpecialGames);
+  EXPECT_EQ(M.Credit, Start + Inserted + Won - Stakes * int32_t(M.Stake) - PaidOut);
+  EXPECT_GT(Won, 0);
+  EXPECT_GT(Inserted, 0);
+  // F12 pays the credit out (the game that runs meanwhile may still win);
+  // the display counts it down. F12 is pressed only while the display
+  // shows the credit: a request during the count of a stake would pay out
+  // what the display still shows (see the notes for the flows).
+  for (int i = 0; i < 20000 && !(M.Phase == 10 && M.Credit == 0 && M.DisplayedCredit == 0); ++i)
+    Step(1, M.DisplayedCredit == M.Credit ? 88 : 30);
+  EXPECT_EQ(M.DisplayedCredit, 0);
+  EXPECT_GT(PaidOut, 0);
+  EXPECT_EQ(0, Start + Inserted + Won - Stakes * int32_t(M.Stake) - PaidOut);
+}
+
+} // namespace

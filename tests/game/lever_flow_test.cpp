@@ -22,6 +22,7 @@ class LeverFlowTest : public gametest::PlayFixture {
 protected:
   void SetUp() override {
     PlayFixture::SetUp();
+    OpenScene();
     TMachine &M = Machine;
     M.IsLeverMachine = 1;
     M.ReelCount = 3;
@@ -56,13 +57,14 @@ protected:
   // Every combination wins W (89 = the jackpot).
   void WinAlways(int32_t W) { Machine.WinTable[0] = W; }
 
-  // One frame: the clock moves, the input is polled, the flow steps, and
-  // the credit display (drawn by the renderer) shows the credit.
+  // One frame as the play frame driver runs it: the clock moves, the input
+  // is polled, the flow steps, and the machine renderer counts the credit
+  // display and turns the reels with their bounce.
   void Step(uint32_t Ms = 20) {
     Frame(Ms);
     Poll();
     Game.RunLeverMachine();
-    if (CountDisplay) Machine.DisplayedCredit = Machine.Credit;
+    Game.RenderMachine();
     MouseLatch = platform::Input().Buttons[0] || platform::Input().Buttons[1];
   }
   // Steps until Phase is P; false after Limit frames.
@@ -78,8 +80,6 @@ protected:
     ReleaseAll();
     ASSERT_EQ(Machine.Phase, 6);
   }
-
-  bool CountDisplay = true;
 };
 
 TEST_F(LeverFlowTest, ACreditGameWithoutWinRunsThroughEveryPhaseOnce) {
@@ -189,7 +189,6 @@ TEST_F(LeverFlowTest, HeldReelsStayAndTheNextGameDecidesOnHolds) {
     EXPECT_EQ(M.ReelSpinning[1], C.Held ? 0 : 1);
     // A held reel does not bounce while holds are allowed.
     EXPECT_EQ(ReelMotion[1].SwingsLeft, C.Held && C.AllowedBefore ? 0 : 3);
-    ReelMotion[1].SwingsLeft = 0;
     ASSERT_TRUE(RunUntil(40));
     if (C.Held) {
       EXPECT_EQ(M.ReelPosition[1], 7);
@@ -342,13 +341,13 @@ TEST_F(LeverFlowTest, APayOutRequestInIdlePaysTheWholeCredit) {
   Step();
   ReleaseAll();
   EXPECT_EQ(M.Phase, 100);
-  CountDisplay = false;
   Step(600);
   EXPECT_EQ(M.Credit, 0);
   EXPECT_EQ(M.TrayCoinAlpha, 255.0f);
   EXPECT_EQ(M.Phase, 100);
-  // The display counts down (the renderer); then the tray fades.
-  M.DisplayedCredit = 0;
+  // The display counts down coin by coin; then the tray fades.
+  EXPECT_EQ(M.DisplayedCredit, 0);
+  EXPECT_EQ(M.TrayCoins, 1);
   ASSERT_TRUE(RunUntil(70));
   EXPECT_EQ(M.PayingOut, 0);
 }
@@ -613,44 +612,24 @@ TEST_F(LeverLadderTest, AWinOnNoStepOrAtTheTopIsPaidWithoutGamble) {
 
 namespace {
 
-// Many games on the generated lever machines, SPACE held throughout; the
-// renderer's share (the credit display counting, the reels' bounce ending)
-// is done by the test. The money adds up after every game.
-class GeneratedLeverGames : public gametest::PlayFixture {
+// Some hundred games on the generated lever machines, SPACE held
+// throughout, each frame with the machine renderer (the credit display
+// counting, the reels' bounce). The money adds up before every game: the
+// credit is the start credit plus the wins minus the stakes and what was
+// paid out.
+class GeneratedLeverGames : public gametest::GeneratedMachineFixture {
 protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    List = platform::FindFiles("Machines\\*.txt");
-    MachineList = &List;
-  }
-  void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
-    MachineList = nullptr;
-    PlayFixture::TearDown();
-  }
   void Load(const std::string &Entry) {
-    MachineIndex = 255;
-    for (size_t i = 0; i < List.size(); ++i)
-      if (List[i] == Entry) MachineIndex = uint8_t(i);
-    ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
-    std::string Name;
-    LoadMachineDefinition(Name);
+    LoadDefinition(Entry);
     Game.NewSession();
     Machine.Bet = BetOfStep(Machine.BetStep, Machine.HasCreditDisplay);
     RandSeed = 12345;
   }
-  void Step(int Frame) {
+  void Step(int Frame, uint8_t Key = DikSpace) {
     TMachine &M = Machine;
     PlayFixture::Frame(30);
     ReleaseAll();
-    Hold(DikSpace);
+    Hold(Key);
     for (int i = 8; i <= 18; ++i) M.Hover[i] = 0;
     if (M.Phase == 45 && Frame % 2 == 0) {
       M.Hover[8] = 1;
@@ -658,10 +637,13 @@ protected:
       HoldButton(0);
     }
     Poll();
+    const int32_t Before = M.Credit;
     Game.RunLeverMachine();
-    if (M.Phase == 100 && M.Credit < M.DisplayedCredit) PaidOut += M.DisplayedCredit - M.Credit;
-    M.DisplayedCredit = M.Credit;
-    for (auto &R : ReelMotion) R.SwingsLeft = 0;
+    if (M.Phase == 100 && M.Credit < Before) PaidOut += Before - M.Credit;
+    const uint16_t Coins = M.TrayCoins;
+    Game.RenderMachine();
+    // The credit display drops one coin into the tray per pay-out step.
+    if (M.HasCreditDisplay && M.PayingOut && M.TrayCoins != Coins) ++PayoutSteps;
     MouseLatch = platform::Input().Buttons[0] != 0;
   }
   // Plays Games games (SPACE held: each game starts from the end of the
@@ -670,37 +652,54 @@ protected:
     TMachine &M = Machine;
     int Started = 0, Frame = 0;
     uint8_t Prev = M.Phase;
-    while (Started <= Games && Frame < 400000) {
+    while (Started <= Games && Frame < 200000) {
       Step(Frame++);
       if (M.Phase == 6 && Prev != 6) {
         ++Started;
         EXPECT_EQ(M.Balance, M.Won - M.Lost);
         if (M.HasCreditDisplay) {
           EXPECT_EQ(M.Credit, StartCredit + M.Won - M.Lost - PaidOut);
+          EXPECT_EQ(M.Credit, M.DisplayedCredit) << "a game starts only when the display has counted";
         }
       }
       Prev = M.Phase;
     }
-    EXPECT_EQ(Started, Games + 1) << int(M.Phase);
+    EXPECT_EQ(Started, Games + 1) << int(M.Phase) << " credit " << M.Credit << " shown " << M.DisplayedCredit;
     EXPECT_EQ(M.Lost, Games * M.Bet);
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
-  TStringList List;
+  // F12 in idle pays out the whole credit; the display counts it down into
+  // the tray, coin by coin, and the machine returns to idle.
+  void PayOutAll() {
+    TMachine &M = Machine;
+    for (int Frame = 0; Frame < 20000; ++Frame) {
+      Step(Frame, M.Phase == 5 && M.Credit > 0 ? 88 : 0);
+      if (M.Phase == 5 && M.Credit == 0 && M.DisplayedCredit == 0) break;
+    }
+    EXPECT_EQ(M.Phase, 5) << "due " << M.DueTime[1] << " tick " << FrameTick << " paying " << int(M.PayingOut)
+                          << " credit " << M.Credit << " display " << int(M.HasCreditDisplay);
+    EXPECT_EQ(M.DisplayedCredit, 0);
+  }
   int32_t StartCredit = 0, PaidOut = 0;
+  int PayoutSteps = 0;
 };
 
 TEST_F(GeneratedLeverGames, CreditDisplayMachine) {
   Load("FUNKELFUCHS.txt");
+  // The asset loading sets it when the machine brings its digit mesh.
+  Machine.HasCreditDisplay = 1;
+  Machine.Bet = BetOfStep(Machine.BetStep, true);
   Machine.Credit = Machine.DisplayedCredit = StartCredit = 5000;
-  Play(40);
+  Play(300);
   EXPECT_GT(Machine.Won, 0);
+  PayOutAll();
+  EXPECT_EQ(PaidOut, StartCredit + Machine.Won - Machine.Lost);
+  EXPECT_GT(PayoutSteps, 0);
+  EXPECT_EQ(Machine.TrayCoins, PayoutSteps);
 }
 
 TEST_F(GeneratedLeverGames, CoinTrayMachine) {
   Load("MESSINGKRONE.txt");
-  Play(40);
+  Play(300);
   EXPECT_GT(Machine.Won, 0);
 }
 

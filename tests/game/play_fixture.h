@@ -1,6 +1,10 @@
-// A fixture for the game's input routines: the null back ends, a scripted
-// clock, an engine with its input engine, a sound engine whose slots 1..23
-// hold short clips, and the game globals reset.
+// A fixture for the game's input routines and flows: the null back ends, a
+// scripted clock, an engine with its input engine, a sound engine whose
+// slots 1..23 hold short clips, and the game globals reset. OpenScene gives
+// the engine a null device inside a scene, so that a flow test can run the
+// machine renderer (the counting displays, the reels' bounce) each frame as
+// the frame drivers do; the model slots stay empty, so nothing is drawn or
+// picked and the hover flags are the test's.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstring>
@@ -81,6 +85,12 @@ protected:
     FrameTick = GetTickCount();
   }
   void TearDown() override {
+    if (SceneDevice) {
+      SceneDevice->EndScene();
+      Engine->Device = nullptr;
+      SceneDevice->Release();
+      SceneDevice = nullptr;
+    }
     Music.reset();
     MusicEngine = SavedMusic;
     Engine->InputEngine->Release();
@@ -107,6 +117,19 @@ protected:
     Engine->FrameTime = float(Ms) / 1000.0f;
   }
   bool Playing(int32_t Slot) { return Music->IsSoundPlaying(Slot); }
+  // A null device of 64 x 64 on Renderer (the null video's by default)
+  // for the engine, inside a scene until the test ends.
+  void OpenScene(platform::IRenderBackend *Renderer = nullptr) {
+    D3DCAPS8 Caps;
+    Caps.MaxTextureWidth = Caps.MaxTextureHeight = 2048;
+    D3DPRESENT_PARAMETERS P;
+    P.BackBufferWidth = 64;
+    P.BackBufferHeight = 64;
+    P.Windowed = 1;
+    SceneDevice = new IDirect3DDevice8(Renderer ? Renderer : &Video.Render, Caps, P, {}, {});
+    Engine->Device = SceneDevice;
+    SceneDevice->BeginScene();
+  }
   void StopSounds() { Music->StopSound(0); }
 
   platform::NullVideo Video;
@@ -116,7 +139,46 @@ protected:
   std::unique_ptr<TQVMusicEngine> Music;
   TQVEngine *SavedEngine = nullptr;
   TQVMusicEngine *SavedMusic = nullptr;
+  IDirect3DDevice8 *SceneDevice = nullptr;
   TMainGame Game;
+};
+
+// Play on the generated demo machines: the build's data folder is the
+// current folder with the program's scrambler, its machines are the
+// machine list, and every frame can run the machine renderer.
+class GeneratedMachineFixture : public PlayFixture {
+protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    OpenScene();
+    Old = platform::CurrentDir();
+    std::string Datas = platform::ExecutableDir() + "../DATAS";
+    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
+    Saved = Encryptor;
+    Encryptor = &Enc;
+    ScrambleBaseSeed = ProgramScrambleSeed;
+    List = platform::FindFiles("Machines\\*.txt");
+    MachineList = &List;
+  }
+  void TearDown() override {
+    platform::SetCurrentDir(Old);
+    Encryptor = Saved;
+    MachineList = nullptr;
+    PlayFixture::TearDown();
+  }
+  // Reads the definition of the machine list entry Entry.
+  void LoadDefinition(const std::string &Entry) {
+    MachineIndex = 255;
+    for (size_t i = 0; i < List.size(); ++i)
+      if (List[i] == Entry) MachineIndex = uint8_t(i);
+    ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
+    std::string Name;
+    LoadMachineDefinition(Name);
+  }
+  std::string Old;
+  TEncrypt Enc;
+  TEncrypt *Saved = nullptr;
+  TStringList List;
 };
 
 } // namespace gametest

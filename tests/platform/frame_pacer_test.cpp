@@ -15,7 +15,7 @@ std::vector<double> Frames(platform::FramePacer &P, int Count, double Work, doub
   double Now = 0;
   for (int I = 0; I < Count; ++I) {
     Now += Work + Swap;
-    Now += P.AfterSwap(Now);
+    Now += P.AfterSwap(Now, Swap);
     Ends.push_back(Now);
   }
   return Ends;
@@ -39,12 +39,30 @@ TEST(FramePacer, TakesOverWhenSwapsComeBackAtOnce) {
   for (size_t I = 6; I < Ends.size(); ++I) EXPECT_NEAR(Ends[I] - Ends[I - 1], Hz60, 1e-9) << I;
 }
 
+// A driver whose swaps return at once while its queue of frames fills, and
+// wait for the display afterwards: the pacer steps back once they wait.
+TEST(FramePacer, StepsBackWhenTheSwapsStartToWait) {
+  platform::FramePacer P;
+  P.Configure(Hz60, true);
+  Frames(P, 5, 0.001, 0.0);
+  ASSERT_TRUE(P.Pacing());
+  Frames(P, 3, 0.001, Hz60 - 0.001);
+  EXPECT_FALSE(P.Pacing());
+  std::vector<double> Ends = Frames(P, 10, 0.001, Hz60 - 0.001);
+  EXPECT_FALSE(P.Pacing());
+  for (size_t I = 1; I < Ends.size(); ++I) EXPECT_NEAR(Ends[I] - Ends[I - 1], Hz60, 1e-9) << I;
+}
+
+// A driver that says it cannot wait is paced for good, however long its
+// swaps take.
 TEST(FramePacer, PacesFromTheStartWhenTheDriverSaysItCannotWait) {
   platform::FramePacer P;
   P.Configure(Hz60, false);
   EXPECT_TRUE(P.Pacing());
   std::vector<double> Ends = Frames(P, 10, 0.001, 0.0);
   for (size_t I = 1; I < Ends.size(); ++I) EXPECT_NEAR(Ends[I] - Ends[I - 1], Hz60, 1e-9) << I;
+  Frames(P, 5, 0.001, Hz60);
+  EXPECT_TRUE(P.Pacing());
 }
 
 TEST(FramePacer, ALongFrameDoesNotMakeTheNextOnesRush) {

@@ -2,11 +2,11 @@
 // by step, how fast it counts, its sounds, the tray coins of a lever
 // machine's pay-out, the jump to a target a display cannot show, and the
 // digits and cells it draws.
+#include "engine/u_random.h"
+#include "render/render_fixture.h"
 #include <cmath>
 #include <functional>
 #include <vector>
-#include "engine/u_random.h"
-#include "render/render_fixture.h"
 
 namespace {
 
@@ -52,22 +52,26 @@ protected:
   std::vector<TStep> CountCredit(void (TMainGame::*Render)(), int32_t From, int32_t To, uint32_t Ms = 5) {
     Machine.DisplayedCredit = From;
     Machine.Credit = To;
-    return Count(Render, [] { return Machine.DisplayedCredit; }, [] { return Machine.Credit; }, Ms);
+    return Count(
+        Render, [] { return Machine.DisplayedCredit; }, [] { return Machine.Credit; }, Ms);
   }
   std::vector<TStep> CountGames(void (TMainGame::*Render)(), uint16_t From, uint16_t To, uint32_t Ms = 5) {
     Machine.DisplayedSpecialGames = From;
     Machine.SpecialGames = To;
-    return Count(Render, [] { return int32_t(Machine.DisplayedSpecialGames); },
-                 [] { return int32_t(Machine.SpecialGames); }, Ms);
+    return Count(
+        Render, [] { return int32_t(Machine.DisplayedSpecialGames); },
+        [] { return int32_t(Machine.SpecialGames); }, Ms);
   }
   static std::vector<int32_t> Values(const std::vector<TStep> &S) {
     std::vector<int32_t> V;
-    for (const TStep &s : S) V.push_back(s.Value);
+    for (const TStep &s : S)
+      V.push_back(s.Value);
     return V;
   }
   // Every step after the first comes Ms after the one before.
   static void ExpectEvery(const std::vector<TStep> &S, uint32_t Ms) {
-    for (size_t i = 1; i < S.size(); ++i) EXPECT_EQ(S[i].At - S[i - 1].At, Ms) << "step " << i;
+    for (size_t i = 1; i < S.size(); ++i)
+      EXPECT_EQ(S[i].At - S[i - 1].At, Ms) << "step " << i;
   }
   // The angle about x of a drawn drum is Degrees (modulo a turn).
   static void ExpectDrumAngle(const rendertest::TDrawRecord &D, float Degrees) {
@@ -97,9 +101,11 @@ TEST_F(DisplaysTest, CreditDrumsCountLikeAnOdometer) {
     ASSERT_FALSE(S.empty());
     EXPECT_EQ(S[0].At, 105u);
     ExpectEvery(S, 270);
-    for (const TStep &s : S) EXPECT_TRUE(s.Counted);
+    for (const TStep &s : S)
+      EXPECT_TRUE(s.Counted);
     // The pay-out sound goes with the steps of a pay-out down to 0.
-    for (const TStep &s : S) EXPECT_EQ(s.PaidOut, C.PayingOut == 1);
+    for (const TStep &s : S)
+      EXPECT_EQ(s.PaidOut, C.PayingOut == 1);
     Frame(300);
   }
 }
@@ -132,7 +138,8 @@ TEST_F(DisplaysTest, LeverCreditDisplayPaysOutCoinByCoin) {
   auto S = CountCredit(&TMainGame::RenderLeverCreditDisplay, 12340, 0);
   EXPECT_EQ(Values(S), (V{2340, 1340, 340, 240, 140, 40, 30, 20, 10, 0}));
   ExpectEvery(S, 150);
-  for (const TStep &s : S) EXPECT_TRUE(s.PaidOut);
+  for (const TStep &s : S)
+    EXPECT_TRUE(s.PaidOut);
   EXPECT_EQ(M.TrayCoins, 10);
   // Counting without a pay-out: 80 ms a step, no coins; exactly 10000
   // counts up in one step and down in steps of 1000.
@@ -162,7 +169,8 @@ TEST_F(DisplaysTest, DiscDigitsTakeAStakeAtOnceAndPayOutTenCentsFirst) {
   S = CountCredit(&TMainGame::RenderDiscDigits, 1230, 0);
   EXPECT_EQ(Values(S), (V{1220, 1210, 1200, 1100, 1000, 0}));
   ExpectEvery(S, 240);
-  for (const TStep &s : S) EXPECT_TRUE(s.PaidOut);
+  for (const TStep &s : S)
+    EXPECT_TRUE(s.PaidOut);
   EXPECT_TRUE(S.back().Counted);
   // Counting up fills the tens first, then the units, then the 10 cents.
   M.PayingOut = 0;
@@ -176,7 +184,8 @@ TEST_F(DisplaysTest, DiscDigitsCountSpecialGamesEveryFiftyMilliseconds) {
   auto S = CountGames(&TMainGame::RenderDiscDigits, 3, 7);
   EXPECT_EQ(Values(S), (V{4, 5, 6, 7}));
   ExpectEvery(S, 50);
-  for (const TStep &s : S) EXPECT_TRUE(s.Counted);
+  for (const TStep &s : S)
+    EXPECT_TRUE(s.Counted);
   Frame(100);
   S = CountGames(&TMainGame::RenderDiscDigits, 7, 5);
   EXPECT_EQ(Values(S), (V{6, 5}));
@@ -187,7 +196,8 @@ TEST_F(DisplaysTest, CounterDrumPairCountsLikeAnOdometerAndIsSilentWhileTheCredi
   auto S = CountGames(&TMainGame::RenderCounterDrumPair, 5, 23);
   EXPECT_EQ(Values(S), (V{6, 7, 8, 9, 10, 11, 12, 13, 23}));
   ExpectEvery(S, 270);
-  for (const TStep &s : S) EXPECT_TRUE(s.Counted);
+  for (const TStep &s : S)
+    EXPECT_TRUE(s.Counted);
   Frame(300);
   S = CountGames(&TMainGame::RenderCounterDrumPair, 23, 5);
   EXPECT_EQ(Values(S), (V{22, 21, 20, 19, 18, 17, 16, 15, 5}));
@@ -199,7 +209,8 @@ TEST_F(DisplaysTest, CounterDrumPairCountsLikeAnOdometerAndIsSilentWhileTheCredi
   M.Credit = 100; // the credit display is counting
   S = CountGames(&TMainGame::RenderCounterDrumPair, 1, 3);
   EXPECT_EQ(Values(S), (V{2, 3}));
-  for (const TStep &s : S) EXPECT_FALSE(s.Counted);
+  for (const TStep &s : S)
+    EXPECT_FALSE(s.Counted);
 }
 
 TEST_F(DisplaysTest, CounterDrumPairAnglesAndTheBigTensDrum) {
@@ -229,7 +240,8 @@ TEST_F(DisplaysTest, SingleCounterDrumStepsAndTheWinPlanFollows) {
   EXPECT_EQ(Values(S), (V{1, 2, 3}));
   ExpectEvery(S, 190);
   EXPECT_EQ(S[0].At, 0u);
-  for (const TStep &s : S) EXPECT_TRUE(s.Counted);
+  for (const TStep &s : S)
+    EXPECT_TRUE(s.Counted);
   EXPECT_EQ(M.WinPlanLampLit[0], 1);
   EXPECT_EQ(M.CounterCounting, 1);
   ClearDraws();

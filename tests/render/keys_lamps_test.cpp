@@ -2,8 +2,8 @@
 // sets its flag and nothing else, holds toggle once per press, keys and
 // lamps light and blink by the machine's state, and lamp counts beyond the
 // panels' arrays are clamped.
-#include <functional>
 #include "render/render_fixture.h"
+#include <functional>
 
 namespace {
 
@@ -33,7 +33,8 @@ protected:
   }
   void ClearFlags() {
     TMachine &M = Machine;
-    for (auto &H : M.Hover) H = 0;
+    for (auto &H : M.Hover)
+      H = 0;
     M.HoverBetCoin = M.HoverCoinSlot = M.HoverLever = M.HoverCashout = 0;
   }
   // After one frame of Render with the ray at (X, Y), exactly the flag
@@ -43,7 +44,8 @@ protected:
     AimAt(X, Y);
     Render();
     TMachine &M = Machine;
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == Flag ? 1 : 0) << What << ": flag " << i;
+    for (int i = 0; i < 30; ++i)
+      EXPECT_EQ(M.Hover[i], i == Flag ? 1 : 0) << What << ": flag " << i;
     EXPECT_EQ(M.HoverBetCoin, Flag == -1 ? 1 : 0) << What;
     EXPECT_EQ(M.HoverCoinSlot + M.HoverLever + M.HoverCashout, 0) << What;
   }
@@ -71,7 +73,8 @@ TEST_F(KeysTest, ARayThroughALeverKeySetsItsFlagAndNothingElse) {
     Game.RenderLeverKeys();
     Game.RenderNudge();
   };
-  for (int i = 0; i < 3; ++i) ExpectOnly(Render, Machine.KeyX[i], 0, i, "reel key");
+  for (int i = 0; i < 3; ++i)
+    ExpectOnly(Render, Machine.KeyX[i], 0, i, "reel key");
   ExpectOnly(Render, Machine.KeyX[5], 0, 5, "first risk key");
   ExpectOnly(Render, Machine.KeyX[6], 0, 6, "second risk key");
   ExpectOnly(Render, Machine.KeyX[7], 0, 7, "start key");
@@ -91,7 +94,8 @@ TEST_F(KeysTest, ARayThroughADiscKeySetsItsFlagsAndNothingElse) {
   M.HasRunningLights = 1;
   auto Render = [this] { Game.RenderDiscKeys(); };
   M.KeyCount = 3;
-  for (int r = 0; r < 3; ++r) ExpectOnly(Render, M.KeyX[r], 0, r, "stop key of three");
+  for (int r = 0; r < 3; ++r)
+    ExpectOnly(Render, M.KeyX[r], 0, r, "stop key of three");
   ExpectOnly(Render, M.KeyX[5], 0, 5, "risk key");
   ExpectOnly(Render, M.KeyX[6], 0, -2, "no second risk key");
   ExpectOnly(Render, M.KeyX[7], 0, 7, "extra key");
@@ -101,7 +105,8 @@ TEST_F(KeysTest, ARayThroughADiscKeySetsItsFlagsAndNothingElse) {
   ClearFlags();
   AimAt(M.KeyX[1], 0);
   Render();
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 1 || i == 2 ? 1 : 0) << i;
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(M.Hover[i], i == 1 || i == 2 ? 1 : 0) << i;
   // One stop key reports every stoppable reel.
   M.KeyCount = 1;
   M.ReelStoppable[0] = 1;
@@ -109,7 +114,8 @@ TEST_F(KeysTest, ARayThroughADiscKeySetsItsFlagsAndNothingElse) {
   ClearFlags();
   AimAt(M.KeyX[0], 0);
   Render();
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 0 || i == 2 ? 1 : 0) << i;
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(M.Hover[i], i == 0 || i == 2 ? 1 : 0) << i;
   ExpectCell(Draws().back(), 0.1875f, 0.1875f, 0.388671875f, 0.810546875f);
   M.KeyCount = 4; // no stop keys
   ExpectOnly(Render, M.KeyX[0], 0, -2, "four keys");
@@ -150,7 +156,8 @@ TEST_F(KeysTest, AClickTogglesAHoldOncePerPressAndOnlyBeforeTheGame) {
   M.HoldsAllowed = 1;
   M.Hover[19] = M.Hover[21] = 1;
   Game.RenderLeverKeys();
-  for (int i = 19; i <= 24; ++i) EXPECT_EQ(M.Hover[i], 0) << i;
+  for (int i = 19; i <= 24; ++i)
+    EXPECT_EQ(M.Hover[i], 0) << i;
   Press(false);
 }
 
@@ -316,7 +323,8 @@ TEST_F(KeysTest, SeriesLampsAndRunningLights) {
   EXPECT_EQ(Draws().size(), 12u);
 
   const float C[7] = {0.1f, 0.2f, 0.3f, 0.4f, 0.05f, 0.6f, 0.7f};
-  for (int i = 0; i < 7; ++i) M.RunLightCells[i] = C[i];
+  for (int i = 0; i < 7; ++i)
+    M.RunLightCells[i] = C[i];
   M.RunLightCount = 6;
   M.RunLightRowSplit = 4;
   M.RunLightLit = 5;
@@ -340,7 +348,8 @@ TEST_F(KeysTest, SeriesLampsAndRunningLights) {
 TEST_F(KeysTest, RiskLadderLamps) {
   TMachine &M = Machine;
   const float C[7] = {0.1f, 0.2f, 0.3f, 0.4f, 0.05f, 0.6f, 0.7f};
-  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = C[i];
+  for (int i = 0; i < 7; ++i)
+    M.RiskLampCells[i] = C[i];
   M.RiskSteps = 8; // halves of four
   auto LitLamps = [&] {
     ClearDraws();
@@ -390,13 +399,15 @@ TEST_F(KeysTest, AKeyWhoseSlotIsEmptyIsNeitherDrawnNorPicked) {
   EmptySlot(SlotNudgeUp);
   EmptySlot(SlotEndNudge);
   TMachine &M = Machine;
-  for (auto &H : M.Hover) H = 3;
+  for (auto &H : M.Hover)
+    H = 3;
   M.HoverBetCoin = 3;
   AimAt(M.KeyX[0], 0);
   Game.RenderLeverKeys();
   AimAt(NudgeSetup.NudgeUpX[0], 40);
   Game.RenderNudge();
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(M.Hover[i], 3) << i;
+  for (int i = 0; i < 14; ++i)
+    EXPECT_EQ(M.Hover[i], 3) << i;
   EXPECT_EQ(M.HoverBetCoin, 3);
   // The lamps and down keys still stand.
   EXPECT_EQ(Draws().size(), 2u + 3u);

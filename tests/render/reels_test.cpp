@@ -1,9 +1,9 @@
 // Reels and discs: the shared spin, the sharp and blurred strip cells, the
 // damped bounce and the picking in the likelihood calculation, checked on
 // the recorded draws of the null device.
+#include "render/render_fixture.h"
 #include <cmath>
 #include <limits>
-#include "render/render_fixture.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(ReelsTest, ASwingThatCannotBeComputedEndsAtOnce) {
     Game.RenderLeverReels();
     ASSERT_EQ(Draws().size(), 3u);
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(Draws()[0].World.m[r][c]));
+      for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(std::isfinite(Draws()[0].World.m[r][c]));
     EXPECT_EQ(ReelMotion[0].SwingsLeft, 0);
   }
 }
@@ -91,15 +92,34 @@ TEST_F(ReelsTest, TheSwingIsDampedAtEachHalfSwingAndEnds) {
 TEST_F(ReelsTest, DampingOneKeepsTheAmplitudeAndAnAmplitudeAtTheThresholdEndsAtTheFirstHalfSwing) {
   StartSwing(0, 2, 10, 1, 0);
   int Frames = 0;
-  while (ReelMotion[0].SwingsLeft > 0 && Frames++ < 1000) Game.ReelBounce(0);
+  while (ReelMotion[0].SwingsLeft > 0 && Frames++ < 1000)
+    Game.ReelBounce(0);
   EXPECT_EQ(ReelMotion[0].SwingsLeft, 0);
   EXPECT_FLOAT_EQ(ReelMotion[0].SwingAmplitude, 10);
   EXPECT_GT(Frames, 10);
 
   StartSwing(1, 5, 1, 2, 1);
   Frames = 0;
-  while (ReelMotion[1].SwingsLeft == 5 && Frames++ < 1000) Game.ReelBounce(1);
+  while (ReelMotion[1].SwingsLeft == 5 && Frames++ < 1000)
+    Game.ReelBounce(1);
   EXPECT_EQ(ReelMotion[1].SwingsLeft, 0);
+}
+
+TEST_F(ReelsTest, ASwingOfAWholeTurnPerFrameStillEnds) {
+  // 600 / 5 x 0.03 s x 100 = 360 degrees a frame: the sine alone would
+  // never change side.
+  Frame(30);
+  StartSwing(2, 3, 5, 1.6f);
+  ReelMotion[2].SwingSpeed = 600;
+  int Frames = 0;
+  while (ReelMotion[2].SwingsLeft > 0 && Frames++ < 100)
+    Game.ReelBounce(2);
+  EXPECT_LE(Frames, 3);
+  // A swing far too fast to follow ends at once.
+  StartSwing(2, 3, 0.001f, 2);
+  ReelMotion[2].SwingSpeed = 1e6f;
+  EXPECT_EQ(Game.ReelBounce(2), 0.0f);
+  EXPECT_EQ(ReelMotion[2].SwingsLeft, 0);
 }
 
 TEST_F(ReelsTest, ASineLandingOnZeroIsNotYetAChangeOfSide) {
@@ -241,16 +261,19 @@ TEST_F(ReelsTest, DiscMachineReelsInFiveWindowsSwingTwiceAsFastOnTheOuterReels) 
   M.ReelWindows = 5;
   M.ReelTilt = 3 * Pi / 2;
   M.Phase = 60;
-  for (int r = 0; r < 3; ++r) StartSwing(r, 3, 10, 2);
+  for (int r = 0; r < 3; ++r)
+    StartSwing(r, 3, 10, 2);
   Game.RenderDiscReels();
   ASSERT_EQ(Draws().size(), 5u);
-  for (int w = 0; w < 5; ++w) EXPECT_FLOAT_EQ(Draws()[size_t(w)].X(), M.ReelX[w]) << w;
+  for (int w = 0; w < 5; ++w)
+    EXPECT_FLOAT_EQ(Draws()[size_t(w)].X(), M.ReelX[w]) << w;
   EXPECT_FLOAT_EQ(ReelMotion[0].SwingPhase, 40);
   EXPECT_FLOAT_EQ(ReelMotion[1].SwingPhase, 20);
   EXPECT_FLOAT_EQ(ReelMotion[2].SwingPhase, 40);
   // Tilted sharp cells of windows 1..5.
   const float V[5] = {0, 31.0f / 256, 31.0f / 128, 93.0f / 256, 31.0f / 64};
-  for (int w = 0; w < 5; ++w) ExpectCell(Draws()[size_t(w)], 125.0f / 128, 31.0f / 256, 0, V[w]);
+  for (int w = 0; w < 5; ++w)
+    ExpectCell(Draws()[size_t(w)], 125.0f / 128, 31.0f / 256, 0, V[w]);
   M.ReelSpinning[2] = 1;
   ClearDraws();
   Game.RenderDiscReels();
@@ -279,22 +302,26 @@ TEST_F(ReelsTest, UprightDiscMachineReelsInThreeWindows) {
 TEST_F(ReelsTest, InTheLikelihoodCalculationARayThroughAReelSetsItsFlagAndNothingElse) {
   TMachine &M = Machine;
   M.ReelCount = 3;
-  for (int i = 0; i < 30; ++i) M.Hover[i] = 7;
+  for (int i = 0; i < 30; ++i)
+    M.Hover[i] = 7;
   GameState = GameStateLikelihood;
   AimAt(M.ReelX[1], 5);
   Game.RenderLeverReels();
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 26 ? 1 : i >= 25 ? 0 : 7) << i;
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(M.Hover[i], i == 26 ? 1 : i >= 25 ? 0 : 7) << i;
   // Discs: left 25, middle 26, right 27.
   M.ReelWindows = 3;
   AimAt(M.ReelX[2], 5);
   Game.RenderDiscs();
-  for (int i = 25; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 27 ? 1 : 0) << i;
+  for (int i = 25; i < 30; ++i)
+    EXPECT_EQ(M.Hover[i], i == 27 ? 1 : 0) << i;
   // Outside the likelihood calculation nothing is picked and the flags stay.
   GameState = GameStatePlay;
   AimAt(M.ReelX[0], 5);
   Game.RenderDiscs();
   Game.RenderLeverReels();
-  for (int i = 25; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 27 ? 1 : 0) << i;
+  for (int i = 25; i < 30; ++i)
+    EXPECT_EQ(M.Hover[i], i == 27 ? 1 : 0) << i;
 }
 
 TEST_F(ReelsTest, FiveReelWindowsReportTheirReel) {
@@ -307,7 +334,8 @@ TEST_F(ReelsTest, FiveReelWindowsReportTheirReel) {
   for (int w = 0; w < 5; ++w) {
     AimAt(M.ReelX[w], 5);
     Game.RenderDiscReels();
-    for (int i = 25; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 25 + Reel[w] ? 1 : 0) << "window " << w << " flag " << i;
+    for (int i = 25; i < 30; ++i)
+      EXPECT_EQ(M.Hover[i], i == 25 + Reel[w] ? 1 : 0) << "window " << w << " flag " << i;
   }
   // Three windows are reels 0, 1, 2 as they stand.
   M.ReelWindows = 3;
@@ -316,7 +344,8 @@ TEST_F(ReelsTest, FiveReelWindowsReportTheirReel) {
   for (int r = 0; r < 3; ++r) {
     AimAt(M.ReelX[Pos[r]], 5);
     Game.RenderDiscReels();
-    for (int i = 25; i < 30; ++i) EXPECT_EQ(M.Hover[i], i == 25 + r ? 1 : 0) << "reel " << r << " flag " << i;
+    for (int i = 25; i < 30; ++i)
+      EXPECT_EQ(M.Hover[i], i == 25 + r ? 1 : 0) << "reel " << r << " flag " << i;
   }
 }
 
@@ -330,7 +359,8 @@ TEST_F(ReelsTest, AnEmptySlotIsNeitherDrawnNorPicked) {
   Game.RenderDiscs();
   Game.RenderDiscReels();
   EXPECT_TRUE(Draws().empty());
-  for (int i = 25; i < 30; ++i) EXPECT_EQ(Machine.Hover[i], 0);
+  for (int i = 25; i < 30; ++i)
+    EXPECT_EQ(Machine.Hover[i], 0);
 }
 
 } // namespace

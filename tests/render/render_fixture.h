@@ -5,14 +5,14 @@
 // x-y plane facing -z (2 x 2 units), so that a part's place, cell and pick
 // can be checked.
 #pragma once
-#include <gtest/gtest.h>
-#include <cmath>
-#include <vector>
 #include "../../tools/datagen/mesh3ds.h"
 #include "engine/u_helperfunctions.h"
 #include "game/play_fixture.h"
 #include "game/u_MachineAssets.h"
 #include "platform/d3d/d3d8.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace rendertest {
 
@@ -47,15 +47,7 @@ class RenderFixture : public gametest::PlayFixture {
 protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    D3DCAPS8 Caps;
-    Caps.MaxTextureWidth = Caps.MaxTextureHeight = 2048;
-    D3DPRESENT_PARAMETERS P;
-    P.BackBufferWidth = 64;
-    P.BackBufferHeight = 64;
-    P.Windowed = 1;
-    Device = new IDirect3DDevice8(&Renderer, Caps, P, {}, {});
-    Engine->Device = Device;
-    Device->BeginScene();
+    OpenScene(&Renderer);
     mesh3ds::Model Quad;
     Quad.Objects.push_back(mesh3ds::Quad("PART", 2, 2));
     const std::vector<uint8_t> Data = mesh3ds::Write(Quad);
@@ -72,9 +64,6 @@ protected:
       if (MachineModels[s]) MachineModels[s]->Destroy();
       MachineModels[s] = SavedModels[s];
     }
-    Device->EndScene();
-    Engine->Device = nullptr;
-    Device->Release();
     PlayFixture::TearDown();
   }
   // Empties a slot (as a machine without that mesh leaves it).
@@ -97,7 +86,8 @@ protected:
   }
   static void ExpectMatrixNear(const D3DMATRIX &A, const D3DMATRIX &B, float Eps = 1e-4f) {
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) EXPECT_NEAR(A.m[r][c], B.m[r][c], Eps) << "element " << r << "," << c;
+      for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(A.m[r][c], B.m[r][c], Eps) << "element " << r << "," << c;
   }
   static void ExpectCell(const TDrawRecord &D, float SU, float SV, float OU, float OV) {
     EXPECT_FLOAT_EQ(D.ScaleU(), SU);
@@ -107,7 +97,6 @@ protected:
   }
 
   RecordingRenderer Renderer;
-  IDirect3DDevice8 *Device = nullptr;
   TQVModel *SavedModels[MachineModelSlots] = {};
 };
 

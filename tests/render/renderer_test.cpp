@@ -184,7 +184,7 @@ TEST_F(MachineRendererTest, DiscMachineDrawOrder) {
 TEST_F(MachineRendererTest, DiscPreviewHasNoWallAndTheFixedLight) {
   LoadDisc();
   GameState = GameStateMenus;
-  MenuPage = MachineChoicePage;
+  MenuPage = PageMachine;
   Machine.HasMoneyTray = 0;
   Machine.TrayX = 0.5f;
   RenderFrame();

@@ -39,7 +39,7 @@ void KeepGlDriverLoaded() {
   static bool Done = false;
   if (Done) return;
   Done = true;
-  DriverAllocations Ignored;
+  [[maybe_unused]] DriverAllocations Ignored;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 }
 
@@ -81,7 +81,7 @@ protected:
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepGlDriverLoaded();
-    DriverAllocations Ignored;
+    [[maybe_unused]] DriverAllocations Ignored;
     Video = std::make_unique<platform::SdlVideo>();
     if (!Video->Init()) GTEST_SKIP() << "no SDL video driver works here: " << SDL_GetError();
     if (!Video->CreateMainWindow("gl test", 0, 0, int(Width), int(Height), false))
@@ -112,7 +112,7 @@ protected:
     Dev = nullptr;
     D3D = nullptr;
     platform::SetVideoBackend(nullptr);
-    DriverAllocations Ignored;
+    [[maybe_unused]] DriverAllocations Ignored;
     Video.reset();
   }
 

@@ -53,30 +53,16 @@ void MakeFolders(const std::string &Path) {
 class MachinePicturesTest : public ::testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepSpriteGlDriverLoaded();
     SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = Width;
-    E->Height = Height;
-    E->Fullscreen = false;
-    ASSERT_EQ(E->Initialize(), S_OK);
+    E = StartEngine(Video, Width, Height);
+    ASSERT_NE(E, nullptr);
   }
   void TearDown() override {
     Scene.reset();
-    if (E) {
-      E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    StopEngine(E);
   }
   platform::SdlVideo Video;
   TQVEngine *E = nullptr;

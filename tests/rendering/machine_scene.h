@@ -19,7 +19,9 @@
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "platform/video.h"
 #include "platform/win/files.h"
+#include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
 
 namespace machinescene {
@@ -42,6 +44,39 @@ inline std::string BuildFolder() {
 
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
+
+inline void StopEngine(TQVEngine *&E);
+
+// An engine of Width x Height in a window of Video (which becomes the video
+// back end); nullptr when window or device fail.
+inline TQVEngine *StartEngine(platform::IVideoBackend &Video, int Width, int Height) {
+  platform::ResetWindowSystem();
+  platform::SetVideoBackend(&Video);
+  TQVEngine *E = new TQVEngine();
+  Engine = E;
+  E->Width = Width;
+  E->Height = Height;
+  E->Fullscreen = false;
+  if (Failed(E->Initialize())) {
+    StopEngine(E);
+    return nullptr;
+  }
+  return E;
+}
+
+// Ends and frees what StartEngine made.
+inline void StopEngine(TQVEngine *&E) {
+  if (E) {
+    if (E->Device) E->CloseScene();
+    delete E;
+  }
+  E = nullptr;
+  Engine = nullptr;
+  delete Camera;
+  Camera = nullptr;
+  platform::ResetWindowSystem();
+  platform::SetVideoBackend(nullptr);
+}
 
 enum class TMoment { Idle, Turning, Win };
 inline const char *MomentName(TMoment M) {
@@ -115,7 +150,8 @@ public:
     M.TrayCoins = M.HasCreditDisplay ? 0 : 12;
     M.TrayCoinAlpha = 255;
     M.SpinAngle = 0.7f;
-    M.BetStep = 1;
+    M.BetStep = M.PrevBetStep = 1;
+    M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
     if (Moment == TMoment::Turning)
       for (int k = 0; k < Reels; ++k) M.ReelSpinning[k] = 1;
@@ -129,6 +165,11 @@ public:
       for (int i = 0; i < 40; ++i) M.WinPlanLampLit[i] = uint8_t(i % 3 == 0);
       M.SpecialGames = 5;
       M.RiskPos = 3;
+      M.RiskPayout = 100;
+      M.RiskBlinks = 3;
+      M.RunLightLit = 2;
+      M.HoldsAllowed = 1;
+      if (M.IsLeverMachine) M.Phase = 5;
     }
   }
 

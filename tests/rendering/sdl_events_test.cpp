@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include "platform/frame_pacer.h"
 #include "platform/sdl/gl_renderer.h"
@@ -195,6 +196,72 @@ TEST_F(SdlEvents, PacingWhereTheDriverCannotWait) {
   EXPECT_TRUE(Gl->Pacer().Pacing());
   EXPECT_GT(Gl->Pacer().Interval(), 0.0);
   EXPECT_LE(Gl->Pacer().Interval(), 0.05);
+}
+
+} // namespace
+
+namespace {
+
+// Sets environment variables for one test and puts them back after it.
+class EnvScope {
+public:
+  void Set(const char *Name, const char *Value) {
+    const char *Old = std::getenv(Name);
+    Saved.push_back({Name, Old != nullptr, Old ? Old : ""});
+    if (Value)
+      setenv(Name, Value, 1);
+    else
+      unsetenv(Name);
+  }
+  ~EnvScope() {
+    for (auto It = Saved.rbegin(); It != Saved.rend(); ++It) {
+      if (It->Had)
+        setenv(It->Name.c_str(), It->Value.c_str(), 1);
+      else
+        unsetenv(It->Name.c_str());
+    }
+  }
+
+private:
+  struct Entry {
+    std::string Name;
+    bool Had;
+    std::string Value;
+  };
+  std::vector<Entry> Saved;
+};
+
+// Without a display and without a driver the user chose, SDL would fall
+// back to a driver nobody sees: the back end refuses and says why.
+TEST(SdlDisplay, NoDisplayAndNoChosenDriverIsRefusedWithAReason) {
+  EnvScope Env;
+  Env.Set("SDL_VIDEODRIVER", nullptr);
+  Env.Set("DISPLAY", nullptr);
+  Env.Set("WAYLAND_DISPLAY", nullptr);
+  platform::SdlVideo Video;
+  if (Video.Init()) {
+    if (!Video.Headless()) GTEST_SKIP() << "a display is reachable here";
+    FAIL() << "a driver without a display was accepted";
+  }
+  const std::string Why = platform::SdlVideo::LastError();
+  EXPECT_NE(Why.find("no display could be opened"), std::string::npos) << Why;
+  EXPECT_NE(Why.find("DISPLAY is not set"), std::string::npos) << Why;
+  EXPECT_NE(Why.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << Why;
+}
+
+// A driver the user chose is taken as it is; a window it cannot make is
+// named on standard error.
+TEST(SdlDisplay, AWindowThatCannotBeMadeIsNamed) {
+  EnvScope Env;
+  Env.Set("SDL_VIDEODRIVER", "dummy");
+  platform::SdlVideo Video;
+  ASSERT_TRUE(Video.Init()) << platform::SdlVideo::LastError();
+  EXPECT_TRUE(Video.Headless());
+  testing::internal::CaptureStderr();
+  const bool Made = Video.CreateMainWindow("x", 0, 0, 64, 64, false);
+  const std::string Err = testing::internal::GetCapturedStderr();
+  if (Made) GTEST_SKIP() << "this SDL makes GL windows on its dummy driver";
+  EXPECT_NE(Err.find("Cannot create the window (video driver dummy)"), std::string::npos) << Err;
 }
 
 } // namespace

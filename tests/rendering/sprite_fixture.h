@@ -34,7 +34,7 @@ inline void KeepSpriteGlDriverLoaded() {
   static bool Done = false;
   if (Done) return;
   Done = true;
-  SpriteDriverAllocations Ignored;
+  [[maybe_unused]] SpriteDriverAllocations Ignored;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 }
 
@@ -44,7 +44,7 @@ protected:
     platform::ResetWindowSystem();
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepSpriteGlDriverLoaded();
-    SpriteDriverAllocations Ignored;
+    [[maybe_unused]] SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
     platform::SetVideoBackend(&Video);
     E = new TQVEngine();

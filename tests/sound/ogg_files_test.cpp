@@ -208,6 +208,7 @@ TEST_F(OggFiles, AFileCutInTheMiddlePlaysWhatIsThereAndEnds) {
       {"chain cut in the middle of its second link", First, 2 * 44100 + 44100 / 2, 5 * 44100},
       {"chain cut inside the headers of its second link", First, 2 * 44100, 2 * 44100 + 2 * TickFrames},
       {"chain with damaged headers in its second link", First, 2 * 44100, 2 * 44100 + 2 * TickFrames},
+      {"chain whose second link lost its first page", First, 2 * 44100, 2 * 44100 + 2 * TickFrames},
   };
   // A second link whose header page is damaged (its checksum fails).
   Cases[3].Bytes.insert(Cases[3].Bytes.end(), Second.begin(), Second.end());
@@ -218,6 +219,9 @@ TEST_F(OggFiles, AFileCutInTheMiddlePlaysWhatIsThereAndEnds) {
     ASSERT_GT(Page2, 0u);
     Cases[3].Bytes[Page2 + 200] ^= 0x41;
   }
+  // A second link whose first page is damaged.
+  Cases[4].Bytes.insert(Cases[4].Bytes.end(), Second.begin(), Second.end());
+  Cases[4].Bytes[First.size() + 30] ^= 0x41;
   Cases[1].Bytes.insert(Cases[1].Bytes.end(), Second.begin(), Second.begin() + ptrdiff_t(Second.size() / 2));
   Cases[2].Bytes.insert(Cases[2].Bytes.end(), Second.begin(), Second.begin() + ptrdiff_t(Second.size() / 10));
   for (const Case &C : Cases) {

@@ -157,6 +157,48 @@ TEST_F(SoundEngine, PlaysTheSamplesAtTheVolumeAndRate) {
             (std::vector<int16_t>{10, -10, 20, -20}));
 }
 
+// A tone that is already playing changes pitch and loudness from the next
+// mixed sample on, without starting again (the risk tone rises this way).
+// On a linear ramp every position reads as 100 x (position + 1), so the
+// samples show how far the sound has moved.
+TEST_F(SoundEngine, FrequencyAndVolumeChangeWhilePlaying) {
+  std::vector<int16_t> Long(200);
+  for (size_t I = 0; I < Long.size(); ++I) Long[I] = int16_t(100 * (I + 1));
+  ASSERT_EQ(Load(MakeWave(Long, 1, 22050), 0), S_OK);
+  Engine->SetSoundRepeats(999999999, 1);
+  ASSERT_EQ(Engine->PlaySound(0x4080, 1, nullptr), S_OK);
+  EXPECT_EQ(Mix(4), (std::vector<int16_t>{100, 200, 300, 400}));
+  Engine->SetSoundFrequency(44100, 1); // an octave up: two steps a sample
+  EXPECT_EQ(Mix(3), (std::vector<int16_t>{500, 700, 900}));
+  Engine->SetSoundFrequency(33075, 1); // one and a half steps
+  EXPECT_EQ(Mix(4), (std::vector<int16_t>{1100, 1250, 1400, 1550}));
+  Engine->SetSoundFrequency(0, 1); // the original pitch again
+  EXPECT_EQ(Mix(2), (std::vector<int16_t>{1700, 1800}));
+  EXPECT_TRUE(Engine->IsSoundPlaying(1));
+  // Half the loudness step: -15 dB from the next sample on.
+  Engine->SetSoundVolume(50, 1);
+  const double Gain = std::pow(10.0, -1500 / 2000.0);
+  std::vector<int16_t> Got = Mix(2);
+  EXPECT_EQ(Got[0], int16_t(std::nearbyint(1900 * Gain)));
+  EXPECT_EQ(Got[1], int16_t(std::nearbyint(2000 * Gain)));
+  // Silent, and still playing: the volume comes back where it was.
+  Engine->SetSoundVolume(0, 1);
+  EXPECT_EQ(Mix(2), (std::vector<int16_t>{0, 0}));
+  Engine->SetSoundVolume(100, 1);
+  EXPECT_EQ(Mix(1), (std::vector<int16_t>{2300}));
+  // A rise in small steps, one each few samples, as the risk ladder's tone
+  // does: each step goes on from where the last one left the sound.
+  double Pos = 23;
+  for (DWORD F = 22050; F <= 26460; F += 2205) {
+    Engine->SetSoundFrequency(F, 1);
+    for (int16_t V : Mix(3)) {
+      EXPECT_NEAR(V, 100 * (Pos + 1), 1) << F;
+      Pos += double(F) / 22050;
+    }
+  }
+  Engine->StopSound(1);
+}
+
 TEST_F(SoundEngine, RepeatsLoopWithoutAGapAndPlaysOverlap) {
   ASSERT_EQ(Load(MakeWave({1, 2, 3}, 1, 22050), 0), S_OK);
   Engine->SetSoundRepeats(2, 1);

@@ -3,11 +3,11 @@
 // at pixel (2, 2); CURSOR.TXT moves the picture by the tip's offset so the
 // tip lies on the mouse position, and starts the menu colour at opaque
 // white.
+#include "datagen.h"
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-#include "datagen.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -7,13 +7,13 @@
 // drawn in design units of the 800 x 600 screen: every pixel is evaluated
 // at its design position, and text is rasterised with the stretch the
 // screen takes away again.
+#include "datagen.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "datagen.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -30,7 +30,9 @@ const char *const PlainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 struct TRgb {
   double R, G, B;
 };
-TRgb Mix(TRgb A, TRgb B, double T) { return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T}; }
+TRgb Mix(TRgb A, TRgb B, double T) {
+  return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T};
+}
 
 std::vector<uint8_t> ReadFile(const std::string &Path) {
   FILE *F = std::fopen(Path.c_str(), "rb");
@@ -38,7 +40,8 @@ std::vector<uint8_t> ReadFile(const std::string &Path) {
   std::vector<uint8_t> B;
   uint8_t Buf[65536];
   size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) B.insert(B.end(), Buf, Buf + N);
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0)
+    B.insert(B.end(), Buf, Buf + N);
   std::fclose(F);
   return B;
 }
@@ -58,7 +61,8 @@ public:
 class TCanvas {
 public:
   TCanvas(int W, int H, double DesignW = 800, double DesignH = 600)
-      : W(W), H(H), Sx(W / DesignW), Sy(H / DesignH), Px(size_t(W) * size_t(H)), Alpha(size_t(W) * size_t(H), 1.0) {}
+      : W(W), H(H), Sx(W / DesignW), Sy(H / DesignH), Px(size_t(W) * size_t(H)),
+        Alpha(size_t(W) * size_t(H), 1.0) {}
 
   int W, H;
   double Sx, Sy; // pixels per design unit
@@ -67,7 +71,8 @@ public:
 
   template <class F> void Each(F Fn) {
     for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) Fn(x, y, (x + 0.5) / Sx, (y + 0.5) / Sy, Px[size_t(y) * W + x]);
+      for (int x = 0; x < W; ++x)
+        Fn(x, y, (x + 0.5) / Sx, (y + 0.5) / Sy, Px[size_t(y) * W + x]);
   }
   void Blend(int x, int y, TRgb C, double A) {
     if (x < 0 || y < 0 || x >= W || y >= H || A <= 0) return;
@@ -75,9 +80,11 @@ public:
     P = Mix(P, C, std::min(A, 1.0));
   }
   // A rounded rectangle in design units, with a soft edge one pixel wide.
-  void RoundRect(double X0, double Y0, double X1, double Y1, double Radius, TRgb Top, TRgb Bottom, double A = 1) {
+  void RoundRect(double X0, double Y0, double X1, double Y1, double Radius, TRgb Top, TRgb Bottom,
+                 double A = 1) {
     Each([&](int x, int y, double dx, double dy, TRgb &) {
-      const double Cx = std::clamp(dx, X0 + Radius, X1 - Radius), Cy = std::clamp(dy, Y0 + Radius, Y1 - Radius);
+      const double Cx = std::clamp(dx, X0 + Radius, X1 - Radius),
+                   Cy = std::clamp(dy, Y0 + Radius, Y1 - Radius);
       const double Ex = (dx - Cx) * Sx, Ey = (dy - Cy) * Sy;
       const double D = std::sqrt(Ex * Ex + Ey * Ey) - Radius * std::min(Sx, Sy);
       const double Cover = std::clamp(0.5 - D, 0.0, 1.0);
@@ -94,8 +101,8 @@ public:
   }
   // Paints a glyph coverage bitmap at pixel (Ox, Oy), its colour running
   // from Top at pixel row Y0 to Bottom at row Y1.
-  void Glyph(const std::vector<uint8_t> &Bitmap, int BW, int BH, int Ox, int Oy, TRgb Top, TRgb Bottom, double Y0,
-             double Y1, double A) {
+  void Glyph(const std::vector<uint8_t> &Bitmap, int BW, int BH, int Ox, int Oy, TRgb Top, TRgb Bottom,
+             double Y0, double Y1, double A) {
     for (int y = 0; y < BH; ++y) {
       const TRgb C = Mix(Top, Bottom, std::clamp((Oy + y - Y0) / std::max(1.0, Y1 - Y0), 0.0, 1.0));
       for (int x = 0; x < BW; ++x) {
@@ -119,7 +126,8 @@ public:
       int Adv, Lsb;
       stbtt_GetCodepointHMetrics(&F.Info, uint8_t(S[i]), &Adv, &Lsb);
       Width += Adv * ScaleX;
-      if (i + 1 < S.size()) Width += stbtt_GetCodepointKernAdvance(&F.Info, uint8_t(S[i]), uint8_t(S[i + 1])) * ScaleX;
+      if (i + 1 < S.size())
+        Width += stbtt_GetCodepointKernAdvance(&F.Info, uint8_t(S[i]), uint8_t(S[i + 1])) * ScaleX;
     }
     double PenX = X * Sx - (Align == 0 ? Width / 2 : Align > 0 ? Width : 0);
     const double CapLine = Y * Sy, Baseline = (Y + Size) * Sy;
@@ -142,7 +150,8 @@ public:
           } else if (Pass == 1 && Rim > 0) {
             for (int oy = -Rim; oy <= Rim; ++oy)
               for (int ox = -Rim; ox <= Rim; ++ox)
-                if (ox * ox + oy * oy <= Rim * Rim) Glyph(Bitmap, BW, BH, Ox + ox, Oy + oy, Dark, Dark, 0, 1, 1);
+                if (ox * ox + oy * oy <= Rim * Rim)
+                  Glyph(Bitmap, BW, BH, Ox + ox, Oy + oy, Dark, Dark, 0, 1, 1);
           } else if (Pass == 2) {
             Glyph(Bitmap, BW, BH, Ox, Oy, Top, Bottom, CapLine, Baseline, 1);
           }
@@ -217,7 +226,9 @@ void ReelWindow(TCanvas &C, TFace &Bold, double X0, double Y0, double W, double 
     C.Circle(Cx - 23, Cy + 7, 5, Rgb(255, 200, 200), 0.8);
     C.Circle(Cx + 11, Cy + 3, 5, Rgb(255, 200, 200), 0.8);
     break;
-  case 1: C.Text(Bold, "7", Cx, Cy - 38, 76, 0, Rgb(255, 70, 60), Rgb(160, 0, 10), 2.5); break;
+  case 1:
+    C.Text(Bold, "7", Cx, Cy - 38, 76, 0, Rgb(255, 70, 60), Rgb(160, 0, 10), 2.5);
+    break;
   case 2:
     C.Circle(Cx, Cy - 8, 30, Rgb(150, 90, 0));
     C.Circle(Cx, Cy - 8, 28, Rgb(255, 200, 40));
@@ -244,7 +255,8 @@ std::vector<uint8_t> StartupPicture(TFace &Bold, TFace &Plain) {
   Title(C, Bold, 66, 54);
   C.Text(Plain, "GERMAN SLOT MACHINES IN 3D", 400, 158, 20, 0, Cream, Rgb(200, 190, 170));
   const int Symbols[3] = {0, 1, 2};
-  for (int i = 0; i < 3; ++i) ReelWindow(C, Bold, 190 + i * 150, 225, 120, 170, Symbols[i]);
+  for (int i = 0; i < 3; ++i)
+    ReelWindow(C, Bold, 190 + i * 150, 225, 120, 170, Symbols[i]);
   // The bar: a frame, and under the cover a glowing fill from green to gold.
   C.RoundRect(354, 489, 765, 541, 10, Rgb(250, 210, 90), Rgb(140, 70, 10));
   C.RoundRect(360, 495, 759, 535, 6, Rgb(10, 8, 20), Rgb(10, 8, 20));
@@ -284,12 +296,17 @@ std::vector<uint8_t> ExitPicture(TFace &Bold, TFace &Plain, int N, int L) {
   static const TExitText Texts[3][2] = {
       {{"SEE YOU SOON!", {"CLOSE THE WINDOW TO QUIT", "", ""}},
        {"BIS BALD!", {"FENSTER SCHLIESSEN ZUM BEENDEN", "", ""}}},
-      {{"MADE WITH", {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU FONTS  -  STB", "MACHINES, ART AND MUSIC OF OUR OWN"}},
-       {"GEMACHT MIT", {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB",
-                         "AUTOMATEN, BILDER UND MUSIK AUS EIGENER HAND"}}},
+      {{"MADE WITH",
+        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU FONTS  -  STB", "MACHINES, ART AND MUSIC OF OUR OWN"}},
+       {"GEMACHT MIT",
+        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB",
+         "AUTOMATEN, BILDER UND MUSIK AUS EIGENER HAND"}}},
       {{"THANK YOU FOR PLAYING", {"YOUR CREDIT AND YOUR SETTINGS", "ARE KEPT FOR THE NEXT GAME", ""}},
-       {"DANKE F\xDCRS SPIELEN", {"DEIN GUTHABEN UND DEINE EINSTELLUNGEN", "BLEIBEN F\xDCR DAS N\xC4" "CHSTE SPIEL",
-                                    ""}}},
+       {"DANKE F\xDCRS SPIELEN",
+        {"DEIN GUTHABEN UND DEINE EINSTELLUNGEN",
+         "BLEIBEN F\xDCR DAS N\xC4"
+         "CHSTE SPIEL",
+         ""}}},
   };
   const TExitText &T = Texts[N - 1][L];
   const TRgb Tops[3] = {Rgb(60, 14, 30), Rgb(10, 40, 60), Rgb(18, 16, 58)};
@@ -298,7 +315,7 @@ std::vector<uint8_t> ExitPicture(TFace &Bold, TFace &Plain, int N, int L) {
   Background(C, Tops[N - 1], Rgb(6, 4, 18), Glows[N - 1]);
   Title(C, Bold, 74, 50);
   C.RoundRect(90, 215, 710, 480, 24, Rgb(255, 255, 255), Rgb(255, 255, 255), 0.08);
-  C.Text(Bold, T.Head, 400, 245, 36, 0, Cream, Rgb(230, 215, 180), 1.5);
+  C.Text(Bold, T.Head, 400, 248, 32, 0, Cream, Rgb(230, 215, 180), 1.5);
   for (int i = 0; i < 3; ++i)
     if (!T.Lines[i].empty()) C.Text(Plain, T.Lines[i], 400, 325 + i * 44, 19, 0, Gold, Rgb(235, 190, 90));
   return C.Png();

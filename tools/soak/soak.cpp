@@ -93,7 +93,7 @@ public:
   bool Run(uint8_t Index, const std::string &Entry);
 
 private:
-  void EnterPlay(bool Competition);
+  bool EnterPlay(bool Competition, bool Restart);
   void LeavePlay(bool ByClose);
   void RandomInput();
   void Frame();
@@ -111,50 +111,39 @@ private:
   uint32_t HeldFrames[256] = {};
   uint32_t ButtonFrames[2] = {};
   uint64_t Games = 0, Escapes = 0, Closes = 0, Competitions = 0;
+  bool Restarted = false; // a close ended the program: the next entry starts it again
 
 public:
   platform::ScriptedClock *ClockPtr() { return Clock; }
   void SetClock(platform::ScriptedClock *C) { Clock = C; }
 };
 
-// What the machine page does when a game line is clicked, then the play
-// page; where the pages leave the state alone the soak does their part.
-void TSoak::EnterPlay(bool Competition) {
-  TMachine &M = Machine;
-  MainGame->NewSession();
-  CompetitionOn = CompetitionIntro = CompetitionRunning = 0;
-  CompetitionGame = CompetitionPoints = 0;
-  CompetitionCredit = 0;
-  NewCompetitionHiscore = 0;
-  MainGame->MachineStateFile(true);
-  MainGame->LoadPresetFile();
+// Into play as the player gets there: after a close the program starts
+// again and reads the machine's files; then the machine page's game line
+// (2, or 19 for the competition) is clicked and the play page built.
+bool TSoak::EnterPlay(bool Competition, bool Restart) {
+  if (Restart) {
+    MainGame->MachineStateFile(true);
+    MainGame->LoadPresetFile();
+    Restarted = false;
+  }
   if (Competition) {
     FreeOffset = Offset;
     FreeLedger = MoneyLedger;
-    for (auto &L : M.SeriesLampLit) L = 0;
-    for (auto &L : M.WinPlanLampLit) L = 0;
-    M.DisplayedSpecialGames = M.SpecialGames = 0;
-    CompetitionOn = CompetitionRunning = CompetitionIntro = 1;
-    M.DisplayedCredit = M.Credit = int32_t(M.Stake) * 25;
-    std::string Text;
-    MainGame->HiscoreFile(true, Text);
     ++Competitions;
   }
+  GameState = GameStateMenus;
+  MenuPage = PageMachine;
+  HoveredLine = Competition ? 19 : 2;
+  MenuText->ApplyOption(HoveredLine);
+  PreviousMenuPage = MenuPage;
   MenuPage = PagePlay;
-  HoveredLine = 0;
-  if (MenuText) MenuText->BuildPage(true);
-  if (GameState != GameStatePlay) {
-    GameState = GameStatePlay;
-    MainGame->ApplySavedCamera();
-    if (M.IsLeverMachine) {
-      M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay);
-      MainGame->UpdateStatistics();
-      MainGame->ShowLeverHelpLines();
-    }
-  }
-  // A competition starts from its own credit; free play goes on from the
-  // saved state, which must hold what the player had.
+  MenuText->BuildPage(true);
+  if (GameState != GameStatePlay) return false;
+  // A competition starts from its own credit; free play goes on from what
+  // the player had.
   if (Competition || Offset == INT64_MIN) Offset = MoneyOffset();
+  return true;
 }
 
 void TSoak::LeavePlay(bool ByClose) {
@@ -164,9 +153,11 @@ void TSoak::LeavePlay(bool ByClose) {
   if (ByClose) {
     bool CanClose = true;
     HandleCloseRequest(CanClose);
-    // The soak answers the close itself and plays on.
+    // The program would end here; the soak starts it again (EnterPlay
+    // reads the machine's files) and plays on.
     ShutdownPending = 0;
     CloseRequested = false;
+    Restarted = true;
     ++Closes;
   } else {
     platform::Input().Keys[DikEscape] = 0x80;
@@ -186,14 +177,22 @@ void TSoak::RandomInput() {
   }
   for (int b = 0; b < 2; ++b)
     if (ButtonFrames[b] > 0 && --ButtonFrames[b] == 0) In.Buttons[b] = 0;
+  const TMachine &M = Machine;
   // Coins: F1..F5, sometimes together with a start in the same step.
   if (Chance(0.02)) {
     HoldKey(uint8_t(DikF1 + Pick(5)), 1 + Pick(4));
     if (Chance(0.5)) HoldKey(DikSpace, 1 + Pick(3));
   }
+  // The idle step of a machine that could start: a coin and the start
+  // together, so that the coin still counts up while the bet is taken.
+  const bool Idle = M.IsLeverMachine ? M.Phase == 5 : M.Phase == 10 || M.Phase == 255;
+  if (Idle && M.DisplayedCredit == M.Credit && !In.Keys[DikF1] && Chance(0.05)) {
+    HoldKey(uint8_t(DikF1 + Pick(5)), 1 + Pick(2));
+    HoldKey(DikSpace, 1 + Pick(3));
+  }
   if (Chance(0.08)) HoldKey(DikSpace, 1 + Pick(30));
   if (Chance(0.01)) HoldKey(DikReturn, 1 + Pick(3));
-  if (Chance(0.002)) HoldKey(DikF12, 1 + Pick(5));
+  if (Chance(0.0005)) HoldKey(DikF12, 1 + Pick(5));
   if (Chance(0.01)) HoldKey(CameraKeys[Pick(int(sizeof CameraKeys))], 1 + Pick(40));
   if (Chance(0.005)) In.Wheel += (Pick(2) ? 120 : -120);
   // The mouse: moves, presses and clicks on whatever lies under it.
@@ -220,8 +219,10 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
   MainGame->InitDefaults();
   MainGame->SwitchMachine();
   const bool Disc = !Machine.IsLeverMachine;
-  GameState = GameStateMenus;
-  EnterPlay(false);
+  if (!EnterPlay(false, true)) {
+    std::printf("%-14s the play page did not start play\n", Entry.c_str());
+    return false;
+  }
   platform::Input() = platform::InputState();
   for (auto &F : HeldFrames) F = 0;
   MenuFrames = 0;
@@ -249,7 +250,10 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
           Offset = FreeOffset;
           MoneyLedger = FreeLedger;
         }
-        EnterPlay(Disc && Chance(0.2));
+        if (!EnterPlay(Disc && Chance(0.2), Restarted)) {
+          std::printf("%-14s the play page did not start play\n", Entry.c_str());
+          return false;
+        }
       }
     }
     Frame();
@@ -268,7 +272,7 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
   std::printf("%-14s frames %" PRIu64 "  %.0f frames/s  inserted %" PRId64 "  won %" PRId64 "  staked %" PRId64
               "  paid out %" PRId64 "  credit %d  counting %d  games ~%" PRIu64 "  escapes %" PRIu64
               "  closes %" PRIu64 "  competitions %" PRIu64 "  ",
-              Name.c_str(), f, Seconds > 0 ? double(f) / Seconds : 0.0, MoneyLedger.Inserted, MoneyLedger.Won,
+              Name.c_str(), Bad ? Bad : f, Seconds > 0 ? double(f) / Seconds : 0.0, MoneyLedger.Inserted, MoneyLedger.Won,
               Staked, MoneyLedger.PaidOut, Machine.DisplayedCredit, Machine.Credit - Machine.DisplayedCredit,
               Games, Escapes, Closes, Competitions);
   if (Bad) {

@@ -4,8 +4,8 @@
 // cursor draws it last in its sprite batch.
 #pragma once
 
-#include <cstdint>
 #include "engine/u_texture.h"
+#include <cstdint>
 
 class TCursor {
 public:

@@ -1144,10 +1144,14 @@ void GlRenderer::Present() {
   // the blit keeps its orientation.
   P->BlitFramebuffer(0, 0, GLint(Width), GLint(Height), X, Wh - Y - H, X + W, Wh - Y, GL_COLOR_BUFFER_BIT,
                      (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
+  auto Seconds = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  const double Before = Seconds();
   SDL_GL_SwapWindow(Window);
-  const double Now =
-      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  if (double Wait = Pace.AfterSwap(Now); Wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
+  const double Now = Seconds();
+  if (double Wait = Pace.AfterSwap(Now, Now - Before); Wait > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
   P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
   P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
 }
