@@ -561,10 +561,10 @@ Canvas LeverFront(const TDemoMachine &M, int W, int H) {
     LeverWinPlan(C, F, M, Crown, -47, 47, -85, -37);
   } else {
     // The coin window right of the reels and the nudge labels.
-    double Cx = K.HalfWidth - 11;
-    C.Circle(F.X(Cx), F.Y(Line), F.S(6.8), T.Accent);
-    C.Circle(F.X(Cx), F.Y(Line), F.S(6.0), Hex(0x050505));
-    Label(C, F, "M\xDCNZE", Cx, Line + 10, 3.6, T.Accent, 14);
+    double Cx = K.HalfWidth - 9.5;
+    C.Circle(F.X(Cx), F.Y(Line), F.S(6.2), T.Accent);
+    C.Circle(F.X(Cx), F.Y(Line), F.S(5.5), Hex(0x050505));
+    Label(C, F, "M\xDCNZE", Cx, Line + 9.5, 3.0, T.Accent, 11);
     Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
     Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent);
     Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
