@@ -59,8 +59,11 @@ void LeverStrip(Canvas &A, float Top, float Height, const std::vector<int> &Symb
   A.VGradient(0, Top, float(A.W), Top + Height, Hex(0xFFFDF4), Hex(0xFFF4DC));
   const float Tu = Slot / ArcWorld, Tv = Height / WidthWorld; // texels per unit
   const float Side = std::min(ArcWorld * 0.9f, WidthWorld * 0.82f);
+  std::map<int, Canvas> Drawn;
   for (int p = 0; p < N; ++p) {
-    Canvas S = artsym::ReelSymbol(Symbols[size_t(p)], Crown, 192);
+    const int Code = Symbols[size_t(p)];
+    if (!Drawn.count(Code)) Drawn[Code] = artsym::ReelSymbol(Code, Crown, 192);
+    const Canvas &S = Drawn[Code];
     float Cu = Slot * float(p), Cv = Top + Height / 2;
     float Ey = Side * Tu / float(S.H), Ex = Side * Tv / float(S.W);
     for (float Shift : {-StripW, 0.0f, StripW}) {
@@ -159,12 +162,14 @@ Canvas DiscPicture(const TDemoMachine &M, int Disc, int Size) {
     C.Star(Cx + R * 0.33f * std::cos(A), Cy + R * 0.33f * std::sin(A), R * 0.045f, 0.45f, 0, Hex(0xFFF0A0));
   }
   // Symbols.
+  std::map<int, Canvas> Drawn;
   for (int p = 0; p < N; ++p) {
     float A = Pi / 2 - float(p) * Step;
     Pt Out{std::cos(A), -std::sin(A)}, Right{std::sin(A), std::cos(A)};
     auto Place = [&](int Code, float R0, float R1, float Width) {
       if (Code == 0) return;
-      Canvas S = artsym::DiscSymbol(Code, 128);
+      if (!Drawn.count(Code)) Drawn[Code] = artsym::DiscSymbol(Code, 128);
+      const Canvas &S = Drawn[Code];
       float Rm = (R0 + R1) / 2 * R, Hs = (R1 - R0) * R;
       float K = std::min(Hs, Width) / float(S.W);
       Pt Mid{Cx + Out.X * Rm, Cy + Out.Y * Rm};
