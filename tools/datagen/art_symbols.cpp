@@ -225,8 +225,8 @@ Canvas DiscSymbol(int Code, int Size) {
   }
   RGBA Col = AmountColor(Code);
   std::string T = AmountText(Code);
-  float H = T.size() > 2 ? X(64) : X(84);
-  art::Bold().OutlinedText(C, T, X(80), X(82), H, Col, Hex(0xFFFFFF), X(5), 0.5f, X(150));
+  float H = T.size() > 2 ? X(86) : X(104);
+  art::Bold().OutlinedText(C, T, X(80), X(82), H, Col, Hex(0xFFFFFF), X(5), 0.5f, X(152));
   return C;
 }
 
