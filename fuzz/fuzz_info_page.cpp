@@ -7,17 +7,17 @@
 // seeds: INFOS/MANUAL0.TXT
 // seeds: INFOS/CREDITS1.TXT
 // seeds: LANGS.TXT
+#include "engine/u_Encrypt.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/u_MenuText.h"
 #include "fuzz_folder.h"
+#include "platform/win/files.h"
+#include "shell/variables/u_Variables.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "engine/u_Encrypt.h"
-#include "frontend/kit/u_Menu.h"
-#include "frontend/u_MenuText.h"
-#include "platform/win/files.h"
-#include "shell/variables/u_Variables.h"
 
 namespace {
 TEncrypt Enc;

@@ -6,15 +6,15 @@
 // 8 per screen page. A text line begins with its alignment character, a
 // control digit (5: kind 5; 1, 2, 3: the colour of file line 0, 1, 2) and one
 // ignored character; the text starts at the fourth character.
-#include <string>
 #include "engine/u_Encrypt.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "platform/win/files.h"
 #include "shell/variables/u_Variables.h"
+#include <string>
 
 namespace {
 
@@ -43,7 +43,8 @@ std::string AntiAliasingText() {
   uint8_t &C = AntiAliasing.Choice;
   if (C > 16) C = 16;
   if (T[1]) {
-    while (!T[C] && C > 0) --C;
+    while (!T[C] && C > 0)
+      --C;
     if (C == 1) C = 0;
   } else {
     C = 0;
@@ -90,12 +91,24 @@ std::string InfoPageFileName() {
 void TMenuText::GetValueText(uint8_t Id, std::string &S) {
   S.clear();
   switch (Id) {
-  case ValueScreen: S = ScreenText(); break;
-  case ValueDetails: S = BlockLine("MESHES.TXT", DetailLevelCount, ObjectDetail); break;
-  case ValueTextures: S = BlockLine("TEXTURES.TXT", TextureLevelCount, TextureQuality); break;
-  case ValueSound: S = SoundOn && SoundDevicePresent ? LanguageText("ON", "AN") : LanguageText("OFF", "AUS"); break;
-  case ValueMusic: S = MusicText(); break;
-  case ValueAntiAliasing: S = AntiAliasingText(); break;
+  case ValueScreen:
+    S = ScreenText();
+    break;
+  case ValueDetails:
+    S = BlockLine("MESHES.TXT", DetailLevelCount, ObjectDetail);
+    break;
+  case ValueTextures:
+    S = BlockLine("TEXTURES.TXT", TextureLevelCount, TextureQuality);
+    break;
+  case ValueSound:
+    S = SoundOn && SoundDevicePresent ? LanguageText("ON", "AN") : LanguageText("OFF", "AUS");
+    break;
+  case ValueMusic:
+    S = MusicText();
+    break;
+  case ValueAntiAliasing:
+    S = AntiAliasingText();
+    break;
   case ValueFont: {
     TStringList List;
     ReadMenuList("FONTS.TXT", List);
@@ -108,8 +121,12 @@ void TMenuText::GetValueText(uint8_t Id, std::string &S) {
     S = ListLine(List, Language);
     break;
   }
-  case ValueLanguageLines: WriteLanguageLines(); break;
-  case ValueInfoPage: WriteInfoPage(); break;
+  case ValueLanguageLines:
+    WriteLanguageLines();
+    break;
+  case ValueInfoPage:
+    WriteInfoPage();
+    break;
   case ValueMachineName:
     // A machine index outside the list names no machine.
     if (MachineList && MachineIndex < MachineList->size()) LoadMachineDefinition(S);
@@ -120,7 +137,8 @@ void TMenuText::GetValueText(uint8_t Id, std::string &S) {
     S = LanguageText("HISCORE: ", "HISCORE: ") + Text;
     break;
   }
-  default: break;
+  default:
+    break;
   }
 }
 

@@ -1,13 +1,13 @@
 // The page pictures and their transitions, and the hint texts of the
 // hovered line.
-#include <string>
-#include <vector>
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
-#include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "game/u_MainGame.h"
 #include "shell/variables/u_Variables.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,14 +15,19 @@ namespace {
 // the game starts itself.
 std::string PagePicture(uint8_t Page) {
   switch (Page) {
-  case PageMain: return "G-1.K7G";
+  case PageMain:
+    return "G-1.K7G";
   case PageSetup:
   case PageGraphics:
   case PageSound:
-  case PageSystem: return "G-2.K7G";
-  case PageMachine: return "G-49.K7G";
-  case PageQuit: return "G-99.K7G";
-  default: break;
+  case PageSystem:
+    return "G-2.K7G";
+  case PageMachine:
+    return "G-49.K7G";
+  case PageQuit:
+    return "G-99.K7G";
+  default:
+    break;
   }
   if (Page >= 50 && Page <= 70) return "";
   return "DEFAULT.K7G";
@@ -46,17 +51,32 @@ const char *const BackToSetupDe = "ZUR\xDC"
 
 // Hints that do not name the program; pages 10 to 12 are listed as 10.
 const THintText Hints[] = {
-    {1, 2, {"CHOOSE SLOTMACHINE AND GAMEMODE, START GAME"}, {"AUTOMAT UND SPIELMODUS W\xC4HLEN, SPIEL STARTEN"}},
+    {1,
+     2,
+     {"CHOOSE SLOTMACHINE AND GAMEMODE, START GAME"},
+     {"AUTOMAT UND SPIELMODUS W\xC4HLEN, SPIEL STARTEN"}},
     {1, 3, {"SETUP GRAPHICS, SYSTEM- AND GAME-PARAMETERS"}, {"GRAFIK-, SYSTEM- UND SPIELEINSTELLUNGEN"}},
     {1, 4, {"INFOS, HISCORE, MANUAL"}, {"PROGRAMMINFOS, HISCORE, ANLEITUNG"}},
     {2, 1, {BackToMainEn}, {BackToMainDe}},
-    {2, 3, {"MODIFY GRAPHIC OPTIONS (E.G. RESOLUTION)"}, {"EINSTELLUNGEN AN DER GRAFIKDARSTELLUNG VORNEHMEN"}},
+    {2,
+     3,
+     {"MODIFY GRAPHIC OPTIONS (E.G. RESOLUTION)"},
+     {"EINSTELLUNGEN AN DER GRAFIKDARSTELLUNG VORNEHMEN"}},
     {2, 4, {"MODIFY SOUND OPTIONS (SOUND ON OR OFF)"}, {"EINSTELLUNGEN AN DER SOUNDWIEDERGABE VORNEHMEN"}},
-    {2, 5, {"MODIFY SYSTEM PARAMETERS (E.G. LANGUAGE)"}, {"EINSTELLUNGEN AM SYSTEM (SPRACHWAHL ETC.) VORNEHMEN"}},
+    {2,
+     5,
+     {"MODIFY SYSTEM PARAMETERS (E.G. LANGUAGE)"},
+     {"EINSTELLUNGEN AM SYSTEM (SPRACHWAHL ETC.) VORNEHMEN"}},
     {3, 1, {BackToMainEn}, {BackToMainDe}},
-    {3, 2, {"INFOS ABOUT THE PROGRAM (E.G. VERSION)"}, {"INFOS \xDC"
-                                                        "BER PROGRAMMVERSION ETC."}},
-    {3, 3, {"A SHORT EXPLANATION OF THE RULES AND GAME MODES"}, {"EINE KURZE ERKL\xC4RUNG DER REGELN UND SPIELMODI"}},
+    {3,
+     2,
+     {"INFOS ABOUT THE PROGRAM (E.G. VERSION)"},
+     {"INFOS \xDC"
+      "BER PROGRAMMVERSION ETC."}},
+    {3,
+     3,
+     {"A SHORT EXPLANATION OF THE RULES AND GAME MODES"},
+     {"EINE KURZE ERKL\xC4RUNG DER REGELN UND SPIELMODI"}},
     {3, 4, {"THE TEAM WHICH HAS CREATED KORVAL"}, {"DAS TEAM, DAS KORVAL ERSCHAFFEN HAT"}},
     {6, 1, {BackToMainEn}, {BackToMainDe}},
     {6, 2, {BackToSetupEn}, {BackToSetupDe}},
@@ -81,7 +101,8 @@ const THintText Hints[] = {
      10,
      {"CHANGE THE ANTI ALIASING QUALITY", "THE HIGHER THE VALUE, THE BETTER THE EDGE SMOOTHING WILL BECOME,",
       "BUT THE THE PC BECOMES SLOWER. DEACTIVATE ON OLDER SYSTEMS!"},
-     {"ANTI-ALIASING QUALIT\xC4T EINSTELLEN.", "JE H\xD6HER DER WERT, DESTO BESSER WERDEN DIE KANTEN GEGL\xC4TTET,",
+     {"ANTI-ALIASING QUALIT\xC4T EINSTELLEN.",
+      "JE H\xD6HER DER WERT, DESTO BESSER WERDEN DIE KANTEN GEGL\xC4TTET,",
       "ABER DESTO LANGSAMER WIRD DER PC. AUF \xC4LTEREN SYSTEMEN DEAKTIVIEREN!"}},
     {7, 1, {BackToMainEn}, {BackToMainDe}},
     {7, 2, {BackToSetupEn}, {BackToSetupDe}},
@@ -93,12 +114,18 @@ const THintText Hints[] = {
     {8, 3, {"CHANGE LANGUAGE"}, {"SPRACHE \xC4NDERN"}},
     {8, 4, {"ENABLE / DISABLE THIS HINT TEXTS"}, {"DIESE HILFETEXTE EIN- / AUSSCHALTEN"}},
     {10, 1, {BackToMainEn}, {BackToMainDe}},
-    {10, 2, {"BACK TO INFO MENU"}, {"ZUR\xDC"
-                                    "CK ZUM MEN\xDC"
-                                    " INFOS"}},
+    {10,
+     2,
+     {"BACK TO INFO MENU"},
+     {"ZUR\xDC"
+      "CK ZUM MEN\xDC"
+      " INFOS"}},
     {10, 3, {"PREVIOUS PAGE"}, {"VORHERIGE SEITE"}},
-    {10, 4, {"NEXT PAGE"}, {"N\xC4"
-                            "CHSTE SEITE"}},
+    {10,
+     4,
+     {"NEXT PAGE"},
+     {"N\xC4"
+      "CHSTE SEITE"}},
     {49, 1, {BackToMainEn}, {BackToMainDe}},
     {49, 2, {"START PLAYING ACTUAL SLOTMACHINE"}, {"SPIEL MIT AUSGEW\xC4HLTEM AUTOMATEN STARTEN"}},
     {49, 3, {"CHANGE SLOTMACHINE"}, {"AUTOMAT WECHSELN"}},
@@ -144,7 +171,8 @@ std::vector<std::string> HintOf(uint8_t Page, uint8_t Line) {
 } // namespace
 
 void TMenuText::SelectBackground() {
-  const bool FromUser = KeyPressEdge[1] || PreviousMenuPage >= 50 || (BackgroundTransitions && HoveredLine != 0);
+  const bool FromUser =
+      KeyPressEdge[1] || PreviousMenuPage >= 50 || (BackgroundTransitions && HoveredLine != 0);
   if (!FromUser || !Effects) return;
   const bool Changed = PreviousMenuPage != MenuPage;
   if (TransitionKind == 0) {
@@ -164,7 +192,8 @@ void TMenuText::BuildHint() {
     if (!MenuLines[i].Hovered) continue;
     const std::vector<std::string> Lines = HintOf(MenuPage, uint8_t(i));
     const size_t First = 4 - Lines.size();
-    for (size_t k = 0; k < Lines.size(); ++k) HintBox.Text[First + k] = Lines[k];
+    for (size_t k = 0; k < Lines.size(); ++k)
+      HintBox.Text[First + k] = Lines[k];
   }
   Menu->PlaceHintLines("1-2,2-2,3-2,");
 }

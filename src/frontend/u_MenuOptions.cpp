@@ -1,13 +1,13 @@
 // What a click on an option line does, by page and line.
-#include <string>
 #include "engine/qv_engine.h"
 #include "engine/u_typedefs.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
-#include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "game/u_MainGame.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include <string>
 
 namespace {
 
@@ -50,7 +50,9 @@ void TMenuText::ApplyOption(uint8_t Line) {
       Menu->ApplyDisplayMode(ChosenDisplayMode(), false);
       if (TextureQuality != SavedTextureQuality) MainGame->LoadMachineGraphics(true, false);
       break;
-    case 3: DisplayModeIndex = uint16_t(Option - 1); break;
+    case 3:
+      DisplayModeIndex = uint16_t(Option - 1);
+      break;
     case 4:
       Gamma = int8_t(int(Option) - 11);
       if (Engine) {
@@ -62,36 +64,54 @@ void TMenuText::ApplyOption(uint8_t Line) {
       FontIndex = uint8_t(Option - 1);
       Menu->LoadFont(FontIndex);
       break;
-    case 7: ObjectDetail = uint8_t(Option - 1); break;
-    case 8: TextureQuality = uint8_t(Option - 1); break;
-    case 10: StepAntiAliasing(); break;
-    default: break;
+    case 7:
+      ObjectDetail = uint8_t(Option - 1);
+      break;
+    case 8:
+      TextureQuality = uint8_t(Option - 1);
+      break;
+    case 10:
+      StepAntiAliasing();
+      break;
+    default:
+      break;
     }
     break;
   case PageSound:
     switch (Line) {
     case 1:
-    case 2: ApplyMusicChoice(); break;
-    case 3: SoundOn = Option == 1; break;
-    case 4: MusicChoice = MusicChoice == 0 ? 2 : 0; break;
+    case 2:
+      ApplyMusicChoice();
+      break;
+    case 3:
+      SoundOn = Option == 1;
+      break;
+    case 4:
+      MusicChoice = MusicChoice == 0 ? 2 : 0;
+      break;
     case 5:
       MusicVolume = uint8_t(Option - 1);
       if (MusicEngine) MusicEngine->SetOggVolume(int32_t(MusicVolume) * 2 + 2, 1);
       break;
-    default: break;
+    default:
+      break;
     }
     break;
   case PageSystem:
-    if (Line == 3) Language = uint8_t(Option - 1);
-    else if (Line == 4) ShowHints = !ShowHints;
+    if (Line == 3)
+      Language = uint8_t(Option - 1);
+    else if (Line == 4)
+      ShowHints = !ShowHints;
     break;
   case PageProgramInfo:
   case PageManual:
   case PageCredits:
     // The previous-page line is disabled on the first page, so the number
     // stays at 0 or above; the guard keeps it there whatever calls this.
-    if (Line == 3 && InfoPageNumber > 0) --InfoPageNumber;
-    else if (Line == 4) ++InfoPageNumber;
+    if (Line == 3 && InfoPageNumber > 0)
+      --InfoPageNumber;
+    else if (Line == 4)
+      ++InfoPageNumber;
     break;
   case PageMachine:
     if (Line == 2 || Line == 17 || Line == 18 || Line == 19) {
@@ -111,8 +131,10 @@ void TMenuText::ApplyOption(uint8_t Line) {
   case PageSimulation:
     if (Line == 1) {
       Machine.PendingSpecialGames = 0;
-      for (int i = 0; i < 3; ++i) Machine.ReelSpinning[i] = 0; // reels 1 to 3
-      for (uint8_t &S : Machine.ReelStoppable) S = 0;
+      for (int i = 0; i < 3; ++i)
+        Machine.ReelSpinning[i] = 0; // reels 1 to 3
+      for (uint8_t &S : Machine.ReelStoppable)
+        S = 0;
       Machine.PayingOut = 0;
       MainGame->MachineStateFile(true);
       GameState = GameStateMenus;
@@ -136,13 +158,16 @@ void TMenuText::ApplyOption(uint8_t Line) {
       }
     }
     break;
-  default: break;
+  default:
+    break;
   }
 }
 
 void TMenuText::SetUpCompetition() {
-  for (uint8_t &L : Machine.SeriesLampLit) L = 0;
-  for (uint8_t &L : Machine.WinPlanLampLit) L = 0;
+  for (uint8_t &L : Machine.SeriesLampLit)
+    L = 0;
+  for (uint8_t &L : Machine.WinPlanLampLit)
+    L = 0;
   Machine.DisplayedSpecialGames = 0;
   Machine.SpecialGames = 0;
   CompetitionOn = 1;
@@ -166,7 +191,8 @@ void TMenuText::StepAntiAliasing() {
       return;
     }
     if (C == 1) C = 2;
-    while (!T[C] && C < 16) ++C;
+    while (!T[C] && C < 16)
+      ++C;
     if (!T[C]) C = 0;
     return;
   }
@@ -175,7 +201,8 @@ void TMenuText::StepAntiAliasing() {
     C = 0;
     return;
   }
-  while (!T[C] && C > 2) --C;
+  while (!T[C] && C > 2)
+    --C;
   if (!T[C]) C = 0;
 }
 

@@ -1,15 +1,15 @@
 // The page builders of TMenuText::BuildPage: texts first (they are
 // measured by the placement), then the layout strings, then options and
 // the page's own settings.
-#include <cmath>
-#include <string>
+#include "engine/u_random.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuFont.h"
 #include "frontend/u_MenuText.h"
-#include "engine/u_random.h"
-#include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "game/u_MainGame.h"
 #include "shell/variables/u_Variables.h"
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -110,7 +110,8 @@ void TMenuText::BuildGraphicsPage() {
     if (ShowFont) Text(6, "FONT: " + ValueText(ValueFont));
     if (ShowDetails) Text(7, LanguageText("OBJECT-DETAILS: ", "OBJEKT-DETAILS: ") + ValueText(ValueDetails));
     if (ShowTextures)
-      Text(8, LanguageText("QUAIULTY OF TEXTURES: ", "QUALIT\xC4T DER TEXTUREN: ") + ValueText(ValueTextures));
+      Text(8,
+           LanguageText("QUAIULTY OF TEXTURES: ", "QUALIT\xC4T DER TEXTUREN: ") + ValueText(ValueTextures));
     Text(10, LanguageText("ANTI ALIASING: ", "ANTI-ALIASING: ") + ValueText(ValueAntiAliasing));
   }
   Lay("1-01,2-01,3-11,4-11,6-11,7-11,8-11,9-11,10-11,", "1080,2450,3170,4210,5250,",
@@ -216,7 +217,8 @@ void TMenuText::BuildMachinePage() {
     MenuLines[3].Text += PresetSuffix();
   }
   if (Machine.IsLeverMachine) {
-    for (int i = 17; i <= 19; ++i) MenuLines[i].Text.clear();
+    for (int i = 17; i <= 19; ++i)
+      MenuLines[i].Text.clear();
     Lay("2-01,20-21,", "2500,20545,", "021-A0150,203-A0000,");
     Lay("17-00,18-00,", "17174,18211,", "173-A0000,183-A0000,");
   } else {
@@ -253,8 +255,9 @@ void TMenuText::BuildPlayPage() {
     MainGame->ApplySavedCamera();
     if (HasTexts()) {
       static const char *const En[9] = {
-          " AT THE BEGINNING OF THIS GAME ", " YOU WILL HAVE A SPECIAL AMOUNT", " OF MONEY WHICH IS ALREADY IN",
-          " THE SLOTMACHINE. YOU CANNOT THROW", " IN ANY MONEY! TRY TO WIN AS ", " MUCH MONEY AS POSSIBLE TO",
+          " AT THE BEGINNING OF THIS GAME ",  " YOU WILL HAVE A SPECIAL AMOUNT",
+          " OF MONEY WHICH IS ALREADY IN",    " THE SLOTMACHINE. YOU CANNOT THROW",
+          " IN ANY MONEY! TRY TO WIN AS ",    " MUCH MONEY AS POSSIBLE TO",
           " INCREASE YOUR SCORE. IF YOU PAY", " OUT THE MONEY THE GAME ENDS.",
           " >> PRESS SPACE TO START GAME <<"};
       static const char *const De[9] = {" ZU BEGINN DES SPIELS BEFINDET SICH",
@@ -267,14 +270,16 @@ void TMenuText::BuildPlayPage() {
                                         " AUSBEZAHLEN LASSEN, ENDET DAS SPIEL.",
                                         " >> DR\xDC"
                                         "CKEN SIE NUN DIE LEERTASTE <<"};
-      for (int i = 0; i < 9; ++i) Text(i + 1, LanguageText(En[i], De[i]));
+      for (int i = 0; i < 9; ++i)
+        Text(i + 1, LanguageText(En[i], De[i]));
     }
     Lay("1A20,2A20,3A20,4A20,5A20,6A20,7A20,8A20,9A20,", "1010,2030,3050,4070,5090,6110,7130,8150,9180,",
         "013-A0000,023-A0000,033-A0000,043-A0000,053-A0000,063-A0000,073-A0000,083-A0000,093-A0000,");
     return;
   }
   if (CompetitionOn) {
-    for (int i = 1; i <= 3; ++i) Text(i, std::string(31, ' '));
+    for (int i = 1; i <= 3; ++i)
+      Text(i, std::string(31, ' '));
     Lay("1A20,2A20,3A20,", "1010,2030,3050,", "013-A0000,023-A0000,033-A0000,");
     return;
   }
@@ -323,7 +328,8 @@ void TMenuText::BuildLikelihoodSetupPage() {
 
 void TMenuText::BuildLikelihoodRunPage() {
   Likelihood.Running = 1;
-  for (uint32_t &T : Likelihood.Trials) T = 0;
+  for (uint32_t &T : Likelihood.Trials)
+    T = 0;
   Likelihood.TrialCode = Likelihood.TrialProfit = Likelihood.RunsDone = 0;
   if (HasTexts()) {
     const std::string Blanks(14, ' ');

@@ -38,7 +38,9 @@ std::string ChosenDisplayMode() {
   return (*DisplayModes)[DisplayModeIndex];
 }
 
-bool IsWindowModeCode(const std::string &Code) { return Code.size() >= 2 && Code[0] == '9' && Code[1] == '9'; }
+bool IsWindowModeCode(const std::string &Code) {
+  return Code.size() >= 2 && Code[0] == '9' && Code[1] == '9';
+}
 
 const bool *AntiAliasingTable() {
   return IsWindowModeCode(ChosenDisplayMode()) ? AntiAliasing.Windowed : AntiAliasing.FullScreen;
@@ -48,23 +50,52 @@ void TMenuText::BuildPage(bool PageChanged) {
   if (PageChanged) Menu->ResetHint();
   Menu->ClearLines();
   switch (MenuPage) {
-  case PageMain: BuildMainPage(); break;
-  case PageSetup: BuildSetupPage(); break;
-  case PageInfos: BuildInfosPage(); break;
-  case PageGraphics: BuildGraphicsPage(); break;
-  case PageSound: BuildSoundPage(); break;
-  case PageSystem: BuildSystemPage(); break;
+  case PageMain:
+    BuildMainPage();
+    break;
+  case PageSetup:
+    BuildSetupPage();
+    break;
+  case PageInfos:
+    BuildInfosPage();
+    break;
+  case PageGraphics:
+    BuildGraphicsPage();
+    break;
+  case PageSound:
+    BuildSoundPage();
+    break;
+  case PageSystem:
+    BuildSystemPage();
+    break;
   case PageProgramInfo:
   case PageManual:
-  case PageCredits: BuildInfoTextPage(); break;
-  case PageMachine: BuildMachinePage(); break;
-  case PagePlay: BuildPlayPage(); break;
-  case PageLikelihoodSetup: BuildLikelihoodSetupPage(); break;
-  case PageLikelihoodRun: BuildLikelihoodRunPage(); break;
-  case PageSimulation: BuildSimulationPage(); break;
-  case PageLanguage: BuildLanguagePage(); break;
-  case PageQuit: BuildQuitPage(); break;
-  default: break; // any other id: an empty page
+  case PageCredits:
+    BuildInfoTextPage();
+    break;
+  case PageMachine:
+    BuildMachinePage();
+    break;
+  case PagePlay:
+    BuildPlayPage();
+    break;
+  case PageLikelihoodSetup:
+    BuildLikelihoodSetupPage();
+    break;
+  case PageLikelihoodRun:
+    BuildLikelihoodRunPage();
+    break;
+  case PageSimulation:
+    BuildSimulationPage();
+    break;
+  case PageLanguage:
+    BuildLanguagePage();
+    break;
+  case PageQuit:
+    BuildQuitPage();
+    break;
+  default:
+    break; // any other id: an empty page
   }
   SelectBackground();
   for (int i = 1; i <= MenuLineCount && i <= MaxMenuLines; ++i) {

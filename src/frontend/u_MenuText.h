@@ -8,10 +8,10 @@
 // value texts behind the option lines and writes the language lines and the
 // info pages (INFOS\PROGRAM, MANUAL, CREDITS + language digit + .TXT).
 #pragma once
-#include <cstdint>
-#include <string>
 #include "engine/u_typedefs.h"
 #include "frontend/kit/u_MenuPages.h"
+#include <cstdint>
+#include <string>
 
 // Value-text ids of GetValueText.
 constexpr uint8_t ValueScreen = 0;

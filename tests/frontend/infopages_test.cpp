@@ -1,12 +1,12 @@
 // The info pages read from INFOS\ (colours, kinds, alignment, paging, the
 // fallback name and bad files), the value texts, and the generated lists
 // and info texts.
-#include <gtest/gtest.h>
+#include "frontend/pages_fixture.h"
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "frontend/pages_fixture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
   // A file of three colour lines and Count text lines "-4 LINE <n>".
   TStringList Numbered(int Count) {
     TStringList L = {"0", "0", "0"};
-    for (int i = 1; i <= Count; ++i) L.push_back("-4 LINE " + std::to_string(i));
+    for (int i = 1; i <= Count; ++i)
+      L.push_back("-4 LINE " + std::to_string(i));
     return L;
   }
 };
@@ -59,7 +60,8 @@ TEST_F(InfoPagesTest, PagingByTheNumberOfLines) {
   // A page number far beyond the text shows no text line.
   InfoPageNumber = 1000000;
   Pages.BuildPage(false);
-  for (int i = 5; i <= 12; ++i) EXPECT_EQ(MenuLines[i].Kind, 0);
+  for (int i = 5; i <= 12; ++i)
+    EXPECT_EQ(MenuLines[i].Kind, 0);
   EXPECT_EQ(MenuLines[4].Kind, 2);
 }
 
@@ -73,8 +75,9 @@ TEST_F(InfoPagesTest, ControlCharactersOfTheLines) {
     const char *Text;
     uint8_t Kind;
     int32_t Color;
-  } Rows[] = {{5, "DARK", 5, -1},  {6, "COLOURED", 4, 7829367}, {7, "BLUE", 4, 0x0000FF}, {8, "LEFT", 4, -1},
-              {9, "RIGHT", 4, -1}, {10, "COMMA", 4, -1},         {11, "", 4, -1},         {12, "NO COLOUR", 4, -1}};
+  } Rows[] = {{5, "DARK", 5, -1}, {6, "COLOURED", 4, 7829367}, {7, "BLUE", 4, 0x0000FF},
+              {8, "LEFT", 4, -1}, {9, "RIGHT", 4, -1},         {10, "COMMA", 4, -1},
+              {11, "", 4, -1},    {12, "NO COLOUR", 4, -1}};
   for (const auto &R : Rows) {
     SCOPED_TRACE(R.Line);
     EXPECT_EQ(MenuLines[R.Line].Text, R.Text);
@@ -119,15 +122,18 @@ TEST_F(InfoPagesTest, FileNamesAndTheMissingFile) {
 TEST_F(InfoPagesTest, BadFilesShowWhatTheyHold) {
   WriteInfo("MANUAL0.TXT", {});
   Show(PageManual);
-  for (int i = 5; i <= 12; ++i) EXPECT_EQ(MenuLines[i].Kind, 0);
+  for (int i = 5; i <= 12; ++i)
+    EXPECT_EQ(MenuLines[i].Kind, 0);
   EXPECT_EQ(MenuLines[3].Length, 0);
   std::vector<uint8_t> Junk;
-  for (int i = 0; i < 3000; ++i) Junk.push_back(uint8_t(i * 37 + 11));
+  for (int i = 0; i < 3000; ++i)
+    Junk.push_back(uint8_t(i * 37 + 11));
   ASSERT_TRUE(platform::WriteFileAtomic("INFOS\\MANUAL0.TXT", Junk));
   for (int32_t n = 0; n < 40; ++n) {
     InfoPageNumber = n;
     Pages.BuildPage(false);
-    for (int i = 5; i <= 12; ++i) EXPECT_LE(MenuLines[i].Length, int32_t(MenuLines[i].Text.size()));
+    for (int i = 5; i <= 12; ++i)
+      EXPECT_LE(MenuLines[i].Length, int32_t(MenuLines[i].Text.size()));
   }
 }
 
@@ -137,8 +143,9 @@ TEST_F(InfoPagesTest, ValueTexts) {
   struct {
     uint16_t Index;
     const char *Text;
-  } ModeRows[] = {{0, "16 BIT 800 X 600"}, {1, "WINDOW 800 X 600"}, {2, "32 BIT 1280 X 1024"}, {3, ""},
-                  {4, "WINDOW 1024 X 768"}, {9, ""}};
+  } ModeRows[] = {{0, "16 BIT 800 X 600"},   {1, "WINDOW 800 X 600"},
+                  {2, "32 BIT 1280 X 1024"}, {3, ""},
+                  {4, "WINDOW 1024 X 768"},  {9, ""}};
   for (const auto &R : ModeRows) {
     DisplayModeIndex = R.Index;
     EXPECT_EQ(Pages.ValueText(ValueScreen), R.Text) << R.Index;
@@ -218,7 +225,8 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
         for (size_t j = 3; j < L.size(); ++j) {
           const std::string Text = L[j].substr(3);
           EXPECT_LE(TMenu::TextWidth(Text, 1), 760) << Text << " in font " << int(Font);
-          for (char C : Text) EXPECT_NE(TMenu::GlyphIndex(C), GlyphNone) << Text;
+          for (char C : Text)
+            EXPECT_NE(TMenu::GlyphIndex(C), GlyphNone) << Text;
         }
       }
     }
@@ -226,12 +234,13 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
     TStringList L;
     ReadMenuList(Name, L);
     std::string S;
-    for (const std::string &Line : L) S += Line + " ";
+    for (const std::string &Line : L)
+      S += Line + " ";
     return S;
   };
   const std::string Manual = Whole("INFOS\\MANUAL0.TXT");
-  for (const char *Word : {"LEVER", "DISC", "F1 - F5", "SPACE", "F12", "COIN", "BET", "HOLD", "NUDGE", "GAMBLE",
-                           "RISK", "SPECIAL GAMES", "COMPETITION", "LIKELIHOOD", "SIMULATION"})
+  for (const char *Word : {"LEVER", "DISC", "F1 - F5", "SPACE", "F12", "COIN", "BET", "HOLD", "NUDGE",
+                           "GAMBLE", "RISK", "SPECIAL GAMES", "COMPETITION", "LIKELIHOOD", "SIMULATION"})
     EXPECT_NE(Manual.find(Word), std::string::npos) << Word;
   const std::string Anleitung = Whole("INFOS\\MANUAL1.TXT");
   for (const char *Word : {"HEBEL", "SCHEIBEN", "LEERTASTE", "EINSATZ", "HALTEN", "NACHSTART", "RISIKO",
@@ -239,8 +248,8 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
     EXPECT_NE(Anleitung.find(Word), std::string::npos) << Word;
   for (const char *Name : {"INFOS\\CREDITS0.TXT", "INFOS\\CREDITS1.TXT"}) {
     const std::string Credits = Whole(Name);
-    for (const char *Word : {"SDL2", "ZLIB", "LIBOGG", "LIBVORBIS", "BSD", "MESA", "MIT", "STB_IMAGE", "DEJAVU",
-                             "BITSTREAM VERA", "GOOGLETEST"})
+    for (const char *Word : {"SDL2", "ZLIB", "LIBOGG", "LIBVORBIS", "BSD", "MESA", "MIT", "STB_IMAGE",
+                             "DEJAVU", "BITSTREAM VERA", "GOOGLETEST"})
       EXPECT_NE(Credits.find(Word), std::string::npos) << Name << " " << Word;
   }
 }

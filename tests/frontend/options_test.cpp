@@ -1,11 +1,11 @@
 // What clicks on the menu lines do: option steps and their effects, the
 // game modes started from the machine page, the info pages' paging, the
 // language page, the quit page and settings that survive a restart.
-#include <gtest/gtest.h>
-#include <functional>
-#include <string>
 #include "engine/qv_engine.h"
 #include "frontend/pages_fixture.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -53,8 +53,10 @@ TEST_F(OptionsTest, EveryOptionSteppedPastBothEnds) {
       int Want = MenuLines[C.Line].Option;
       for (int k = 0; k <= n; ++k) {
         Click(C.Line, Right);
-        if (Right) Want = Want == n ? (Wrap ? 1 : n) : Want + 1;
-        else Want = Want == 1 ? (Wrap ? n : 1) : Want - 1;
+        if (Right)
+          Want = Want == n ? (Wrap ? 1 : n) : Want + 1;
+        else
+          Want = Want == 1 ? (Wrap ? n : 1) : Want - 1;
         EXPECT_EQ(MenuPage, C.Page);
         EXPECT_EQ(MenuLines[C.Line].Option, Want) << k;
         EXPECT_EQ(C.Setting(), Want) << k;
@@ -72,23 +74,34 @@ TEST_F(OptionsTest, WalkOverEveryPage) {
     const char *Picture;
     uint8_t State;
   } Steps[] = {
-      {3, PageSetup, "G-2.K7G", GameStateMenus},         {3, PageGraphics, "G-2.K7G", GameStateMenus},
-      {2, PageSetup, "G-2.K7G", GameStateMenus},         {4, PageSound, "G-2.K7G", GameStateMenus},
-      {2, PageSetup, "G-2.K7G", GameStateMenus},         {5, PageSystem, "G-2.K7G", GameStateMenus},
-      {1, PageMain, "G-1.K7G", GameStateMenus},          {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
-      {2, PageProgramInfo, "DEFAULT.K7G", GameStateMenus}, {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
-      {3, PageManual, "DEFAULT.K7G", GameStateMenus},    {4, PageManual, "DEFAULT.K7G", GameStateMenus},
-      {1, PageMain, "G-1.K7G", GameStateMenus},          {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
-      {4, PageCredits, "DEFAULT.K7G", GameStateMenus},   {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
-      {1, PageMain, "G-1.K7G", GameStateMenus},          {2, PageMachine, "G-49.K7G", GameStateMenus},
+      {3, PageSetup, "G-2.K7G", GameStateMenus},
+      {3, PageGraphics, "G-2.K7G", GameStateMenus},
+      {2, PageSetup, "G-2.K7G", GameStateMenus},
+      {4, PageSound, "G-2.K7G", GameStateMenus},
+      {2, PageSetup, "G-2.K7G", GameStateMenus},
+      {5, PageSystem, "G-2.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},
+      {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {2, PageProgramInfo, "DEFAULT.K7G", GameStateMenus},
+      {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {3, PageManual, "DEFAULT.K7G", GameStateMenus},
+      {4, PageManual, "DEFAULT.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},
+      {4, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {4, PageCredits, "DEFAULT.K7G", GameStateMenus},
+      {2, PageInfos, "DEFAULT.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},
+      {2, PageMachine, "G-49.K7G", GameStateMenus},
       {17, PageLikelihoodSetup, nullptr, GameStateLikelihood},
       {1, PageLikelihoodRun, nullptr, GameStateLikelihood},
       {14, PageLikelihoodRun, nullptr, GameStateLikelihood},
       {1, PageLikelihoodSetup, nullptr, GameStateLikelihood},
       {7, PageMachine, "G-49.K7G", GameStateMenus},
       {18, PageSimulation, nullptr, GameStateSimulation},
-      {1, PageMachine, "G-49.K7G", GameStateMenus},      {1, PageMain, "G-1.K7G", GameStateMenus},
-      {5, PageQuit, "G-99.K7G", GameStateMenus},         {3, PageMain, "G-1.K7G", GameStateMenus},
+      {1, PageMachine, "G-49.K7G", GameStateMenus},
+      {1, PageMain, "G-1.K7G", GameStateMenus},
+      {5, PageQuit, "G-99.K7G", GameStateMenus},
+      {3, PageMain, "G-1.K7G", GameStateMenus},
       {1, PagePlay, nullptr, GameStatePlay},
   };
   Show(PageMain);
@@ -283,7 +296,8 @@ TEST_F(OptionsTest, InfoPagesTurn) {
   }
   EXPECT_GE(Count, 8);
   // A full page shows all eight text lines.
-  for (int i = 5; i <= 12; ++i) EXPECT_GE(MenuLines[i].Kind, 4) << i;
+  for (int i = 5; i <= 12; ++i)
+    EXPECT_GE(MenuLines[i].Kind, 4) << i;
   Click(3, false);
   EXPECT_EQ(InfoPageNumber, Count - 2);
   EXPECT_EQ(MenuLines[4].Kind, 1);

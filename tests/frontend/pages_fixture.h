@@ -2,18 +2,18 @@
 // folder: an 800 x 600 engine with a device, the first font, the machine list
 // and the menu, game and effects objects.
 #pragma once
-#include <algorithm>
-#include <filesystem>
-#include <string>
 #include "frontend/frontend_fixture.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/u_MenuText.h"
+#include "game/u_Machine.h"
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
-#include "game/u_Machine.h"
 #include "platform/win/files.h"
 #include "shell/core/u_CheckSystem.h"
 #include "support/temp_dir.h"
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace pagestest {
 
@@ -79,7 +79,8 @@ protected:
     Gamma = 0;
     SoundDevicePresent = true, SoundOn = true;
     ShowHints = true, BackgroundTransitions = true;
-    for (bool &E : KeyPressEdge) E = false;
+    for (bool &E : KeyPressEdge)
+      E = false;
     AntiAliasing = TAntiAliasingInfo{};
     MenuPage = PreviousMenuPage = 1;
     HoveredLine = 0, ClickedLineFont = 0;

@@ -1,10 +1,10 @@
 // The menu pages: texts, rows, kinds and targets of every page in English
 // and German, the hints of every hinted line, and the page pictures.
-#include <gtest/gtest.h>
+#include "frontend/pages_fixture.h"
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "frontend/pages_fixture.h"
 
 namespace {
 
@@ -40,18 +40,33 @@ TEST_F(PagesTest, TextsOfEveryPageInBothLanguages) {
       {1, 2, "CHOOSE SLOTMACHINE", "SPIELAUTOMAT W\xC4HLEN", 1, 260, 49},
       {1, 3, "SETUP", "EINSTELLUNGEN", 1, 320, 2},
       {1, 4, "INFOS", "INFOS", 1, 380, 3},
-      {1, 5, "EXIT TO WINDOWS", "ZUR\xDC" "CK ZU WINDOWS", 1, 440, 99},
-      {2, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
+      {1, 5, "EXIT TO WINDOWS",
+       "ZUR\xDC"
+       "CK ZU WINDOWS",
+       1, 440, 99},
+      {2, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
       {2, 2, "", "", 0, 0, 0},
       {2, 3, "SETUP GRAPHICS", "GRAFIK-EINSTELLUNGEN", 1, 240, 6},
       {2, 4, "SETUP SOUND", "SOUND-EINSTELLUNGEN", 1, 300, 7},
       {2, 5, "SETUP SYSTEM", "SYSTEM-EINSTELLUNGEN", 1, 360, 8},
-      {3, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
+      {3, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
       {3, 2, "PROGRAM-INFOS", "PROGRAMMINFOS", 1, 240, 10},
       {3, 3, "MANUAL", "ANLEITUNG", 1, 300, 11},
       {3, 4, "CREDITS", "CREDITS", 1, 360, 12},
-      {6, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
-      {6, 2, "BACK", "ZUR\xDC" "CK", 1, 450, 2},
+      {6, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
+      {6, 2, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 450, 2},
       {6, 3, "SCREEN: 16 BIT 800 X 600", "BILDSCHIRM: 16 BIT 800 X 600", 1, 170, 6},
       {6, 4, "GAMMA-VALUE: 0", "GAMMA-WERT: 0", 1, 210, 6},
       {6, 5, "", "", 0, 250, 0},
@@ -60,17 +75,35 @@ TEST_F(PagesTest, TextsOfEveryPageInBothLanguages) {
       {6, 8, "QUAIULTY OF TEXTURES: HIGH", "QUALIT\xC4T DER TEXTUREN: HOCH", 1, 370, 6},
       {6, 9, "", "", 0, 0, 0},
       {6, 10, "ANTI ALIASING: OFF", "ANTI-ALIASING: AUS", 2, 410, 0},
-      {7, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
-      {7, 2, "BACK", "ZUR\xDC" "CK", 1, 480, 2},
+      {7, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
+      {7, 2, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 480, 2},
       {7, 3, "SOUND: ON", "SOUND: AN", 1, 200, 7},
       {7, 4, "BACKGROUND SOUND: SUNNY ARCADE", "HINTERGRUND: SONNIGE SPIELHALLE", 1, 240, 7},
       {7, 5, "VOLUME BACKGROUND: 60", "LAUTST\xC4RKE HINTERGRUND: 60", 1, 280, 7},
-      {8, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
-      {8, 2, "BACK", "ZUR\xDC" "CK", 1, 480, 2},
+      {8, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
+      {8, 2, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 480, 2},
       {8, 3, "LANGUAGE: ENGLISH", "SPRACHE: DEUTSCH", 1, 200, 8},
       {8, 4, "SHOW HINTS: ON", "HILFETEXTE: AN", 1, 240, 8},
-      {10, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 80, 1},
-      {10, 2, "BACK", "ZUR\xDC" "CK", 1, 480, 3},
+      {10, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 80, 1},
+      {10, 2, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 480, 3},
       {10, 3, "< PAGE", "< SEITE", 2, 480, 10},
       {10, 4, "PAGE >", "SEITE >", 2, 480, 10},
       {10, 5, "ZUFALLSKISTE 2", "ZUFALLSKISTE 2", 4, 140, 0},
@@ -80,7 +113,10 @@ TEST_F(PagesTest, TextsOfEveryPageInBothLanguages) {
       {11, 5, "MANUAL", "ANLEITUNG", 4, 140, 0},
       {12, 4, "PAGE >", "SEITE >", 1, 480, 12},
       {12, 5, "CREDITS", "CREDITS", 4, 140, 0},
-      {49, 1, "BACK TO MAIN MENU", "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", 1, 40, 1},
+      {49, 1, "BACK TO MAIN MENU",
+       "ZUR\xDC"
+       "CK ZUM HAUPTMEN\xDC",
+       1, 40, 1},
       {49, 2, "START GAME", "SPIEL STARTEN", 1, 520, 50},
       {49, 3, "MACHINE: {M}", "AUTOMAT: {M}", 1, 137, 49},
       {49, 4, "", "", 3, 255, 0},
@@ -89,25 +125,40 @@ TEST_F(PagesTest, TextsOfEveryPageInBothLanguages) {
       {49, 19, "START COMPETITION", "TURNIER STARTEN", 1, 435, 50},
       {49, 20, "HISCORE: 0 / --.--.--", "HISCORE: 0 / --.--.--", 3, 480, 0},
       {50, 1, "F1-F5: THROW MONEY IN", "F1-F5: GELD EINWERFEN", 3, 360, 0},
-      {50, 2, "SPACE: PRESS START / STOP BUTTONS", "SPACE: START / STOP-TASTEN DR\xDC" "CKEN", 3, 390, 0},
+      {50, 2, "SPACE: PRESS START / STOP BUTTONS",
+       "SPACE: START / STOP-TASTEN DR\xDC"
+       "CKEN",
+       3, 390, 0},
       {50, 3, "F12: PAY OUT MONEY", "F12: GELD AUSBEZAHLEN", 3, 420, 0},
       {50, 4, "CURSORKEYS: ROTATE CAMERA", "CURSORTASTEN: KAMERA ROTIEREN", 3, 450, 0},
       {50, 5, "PAGE UP / DOWN: ZOOM CAMERA", "BILD HOCH / RUNTER: KAMERA ZOOMEN", 3, 480, 0},
-      {50, 6, "F9: RESET CAMERA", "F9: KAMERA ZUR\xDC" "CKSETZEN", 3, 510, 0},
-      {50, 7, "ESC: RETURN TO MAIN MENU", "ESC: ZUR\xDC" "CK ZUM MEN\xDC", 3, 540, 0},
+      {50, 6, "F9: RESET CAMERA",
+       "F9: KAMERA ZUR\xDC"
+       "CKSETZEN",
+       3, 510, 0},
+      {50, 7, "ESC: RETURN TO MAIN MENU",
+       "ESC: ZUR\xDC"
+       "CK ZUM MEN\xDC",
+       3, 540, 0},
       {51, 1, "START CALCULATIONS", "BERECHNUNGEN STARTEN", 1, 460, 52},
       {51, 2, "CLICK ONTO THE DISKS / CYLINDERS", "KLICKEN SIE MIT DER MAUSTASTE AUF DIE", 3, 300, 0},
       {51, 3, "TO CHANGE THEIR POSITIONS.", "SCHEIBEN / WALZEN, UM DEREN STELLUNG", 3, 325, 0},
       {51, 4, "", "ZU VER\xC4NDERN.", 3, 350, 0},
       {51, 5, "MOMENTARY PROFIT:", "MOMENTANER GEWINN:", 3, 375, 0},
-      {51, 7, "BACK", "ZUR\xDC" "CK", 1, 500, 49},
+      {51, 7, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 500, 49},
       {52, 1, "STOP CALCULATIONS", "BERECHNUNGEN BEENDEN", 1, 550, 51},
       {52, 2, "CALCULATIONS IN PROGRESS...", "BERECHNUNGEN IM GANGE...", 3, 80, 0},
       {52, 3, R1.c_str(), E1.c_str(), 3, 140, 0},
       {52, 12, R10.c_str(), E10.c_str(), 3, 320, 0},
       {52, 13, RA.c_str(), EA.c_str(), 3, 360, 0},
       {52, 14, "RESTART CALCULATIONS", "BERECHNUNGEN NEU STARTEN", 1, 510, 52},
-      {55, 1, "BACK", "ZUR\xDC" "CK", 1, 520, 49},
+      {55, 1, "BACK",
+       "ZUR\xDC"
+       "CK",
+       1, 520, 49},
       {55, 2, "", "", 1, 20, 0},
       {55, 3, "GAME NO: 0     ", "SPIEL NR: 0     ", 3, 200, 0},
       {55, 4, "WON MONEY: 0            ", "GEWONNENES GELD: 0            ", 3, 240, 0},
@@ -205,7 +256,8 @@ TEST_F(PagesTest, CompetitionPage) {
   Show(PagePlay);
   EXPECT_EQ(MenuLines[1].Text, " ZU BEGINN DES SPIELS BEFINDET SICH");
   EXPECT_EQ(MenuLines[6].Text, " M\xD6GLICH ZU GEWINNEN, UM IHRE PUNKE");
-  EXPECT_EQ(MenuLines[9].Text, " >> DR\xDC" "CKEN SIE NUN DIE LEERTASTE <<");
+  EXPECT_EQ(MenuLines[9].Text, " >> DR\xDC"
+                               "CKEN SIE NUN DIE LEERTASTE <<");
   EXPECT_EQ(MenuLines[9].Y, 180);
   EXPECT_EQ(MenuLines[9].Font, 2);
   EXPECT_EQ(MenuLines[9].X, 0);
@@ -215,7 +267,8 @@ TEST_F(PagesTest, CompetitionPage) {
   EXPECT_EQ(MenuLines[5].Text, " IN ANY MONEY! TRY TO WIN AS ");
   CompetitionIntro = 0;
   Show(PagePlay);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(MenuLines[i].Text, std::string(31, ' '));
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(MenuLines[i].Text, std::string(31, ' '));
   EXPECT_EQ(MenuLines[4].Kind, 0);
 }
 
@@ -251,7 +304,8 @@ TEST_F(PagesTest, PresetScriptCount) {
   // A preset file is a plain text file.
   {
     std::ofstream F("Machines/" + Entry.substr(0, Entry.size() - 4) + ".cht", std::ios::binary);
-    for (int i = 0; i < 10; ++i) F << "0\r\n";
+    for (int i = 0; i < 10; ++i)
+      F << "0\r\n";
   }
   Show(PageMain);
   ASSERT_TRUE(Machine.PresetActive);
@@ -335,7 +389,8 @@ TEST_F(PagesTest, OptionCountsAndValues) {
 TEST_F(PagesTest, SoundPageWithoutDeviceOrTracks) {
   SoundDevicePresent = false;
   Show(PageSound);
-  for (int i = 3; i <= 5; ++i) EXPECT_EQ(MenuLines[i].Kind, 2) << i;
+  for (int i = 3; i <= 5; ++i)
+    EXPECT_EQ(MenuLines[i].Kind, 2) << i;
   TracksPerLanguage = 0;
   Show(PageSound);
   EXPECT_EQ(MenuLines[3].Kind, 2);
@@ -380,7 +435,8 @@ TEST_F(PagesTest, OtherLanguagesShowOnlyTheirListLines) {
     }
     Menu->ResetHint();
     Pages.BuildHint();
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(HintBox.Text[k], "");
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_EQ(HintBox.Text[k], "");
   }
   Show(PageLanguage);
   EXPECT_EQ(MenuLines[1].Text, "ENGLISH");
@@ -400,38 +456,74 @@ struct THintRow {
 // The hint of every hinted line, one-, two- and three-line hints placed from
 // the bottom up.
 TEST_F(PagesTest, HintsOfEveryPage) {
-  const std::string Back = "ZUR\xDC" "CK ZUM HAUPTMEN\xDC", BackSetup = "ZUR\xDC" "CK ZUM MEN\xDC EINSTELLUNGEN";
+  const std::string Back = "ZUR\xDC"
+                           "CK ZUM HAUPTMEN\xDC",
+                    BackSetup = "ZUR\xDC"
+                                "CK ZUM MEN\xDC EINSTELLUNGEN";
   const THintRow Rows[] = {
-      {1, 1, {"START ZUFALLSKISTE 2 WITH THE LAST SETUP"}, {"ZUFALLSKISTE 2 MIT DER LETZTEN EINSTELLUNG STARTEN"}},
-      {1, 2, {"CHOOSE SLOTMACHINE AND GAMEMODE, START GAME"}, {"AUTOMAT UND SPIELMODUS W\xC4HLEN, SPIEL STARTEN"}},
+      {1,
+       1,
+       {"START ZUFALLSKISTE 2 WITH THE LAST SETUP"},
+       {"ZUFALLSKISTE 2 MIT DER LETZTEN EINSTELLUNG STARTEN"}},
+      {1,
+       2,
+       {"CHOOSE SLOTMACHINE AND GAMEMODE, START GAME"},
+       {"AUTOMAT UND SPIELMODUS W\xC4HLEN, SPIEL STARTEN"}},
       {1, 3, {"SETUP GRAPHICS, SYSTEM- AND GAME-PARAMETERS"}, {"GRAFIK-, SYSTEM- UND SPIELEINSTELLUNGEN"}},
       {1, 4, {"INFOS, HISCORE, MANUAL"}, {"PROGRAMMINFOS, HISCORE, ANLEITUNG"}},
-      {1, 5, {"QUIT ZUFALLSKISTE 2 AND EXIT TO WINDOWS"}, {"ZUFALLSKISTE 2 VERLASSEN UND ZUR\xDC" "CK ZU WINDOWS"}},
+      {1,
+       5,
+       {"QUIT ZUFALLSKISTE 2 AND EXIT TO WINDOWS"},
+       {"ZUFALLSKISTE 2 VERLASSEN UND ZUR\xDC"
+        "CK ZU WINDOWS"}},
       {2, 1, {"BACK TO MAIN MENU"}, {Back}},
-      {2, 3, {"MODIFY GRAPHIC OPTIONS (E.G. RESOLUTION)"}, {"EINSTELLUNGEN AN DER GRAFIKDARSTELLUNG VORNEHMEN"}},
+      {2,
+       3,
+       {"MODIFY GRAPHIC OPTIONS (E.G. RESOLUTION)"},
+       {"EINSTELLUNGEN AN DER GRAFIKDARSTELLUNG VORNEHMEN"}},
       {2, 4, {"MODIFY SOUND OPTIONS (SOUND ON OR OFF)"}, {"EINSTELLUNGEN AN DER SOUNDWIEDERGABE VORNEHMEN"}},
-      {2, 5, {"MODIFY SYSTEM PARAMETERS (E.G. LANGUAGE)"}, {"EINSTELLUNGEN AM SYSTEM (SPRACHWAHL ETC.) VORNEHMEN"}},
+      {2,
+       5,
+       {"MODIFY SYSTEM PARAMETERS (E.G. LANGUAGE)"},
+       {"EINSTELLUNGEN AM SYSTEM (SPRACHWAHL ETC.) VORNEHMEN"}},
       {3, 1, {"BACK TO MAIN MENU"}, {Back}},
-      {3, 2, {"INFOS ABOUT THE PROGRAM (E.G. VERSION)"}, {"INFOS \xDC" "BER PROGRAMMVERSION ETC."}},
-      {3, 3, {"A SHORT EXPLANATION OF THE RULES AND GAME MODES"}, {"EINE KURZE ERKL\xC4RUNG DER REGELN UND SPIELMODI"}},
+      {3,
+       2,
+       {"INFOS ABOUT THE PROGRAM (E.G. VERSION)"},
+       {"INFOS \xDC"
+        "BER PROGRAMMVERSION ETC."}},
+      {3,
+       3,
+       {"A SHORT EXPLANATION OF THE RULES AND GAME MODES"},
+       {"EINE KURZE ERKL\xC4RUNG DER REGELN UND SPIELMODI"}},
       {3, 4, {"THE TEAM WHICH HAS CREATED KORVAL"}, {"DAS TEAM, DAS KORVAL ERSCHAFFEN HAT"}},
       {6, 1, {"BACK TO MAIN MENU"}, {Back}},
       {6, 2, {"BACK TO SETUP MENU"}, {BackSetup}},
       {6, 3, {"CHANGE SCREEN RESOLUTION"}, {"BILDSCHIRMAUFL\xD6SUNG \xC4NDERN"}},
-      {6, 4, {"CHANGE GAMMA VALUE (BRIGHTNESS)", "LEFT MOUSEBUTTON DARKER - RIGHT MOUSEBUTTON BRIGHTER"},
+      {6,
+       4,
+       {"CHANGE GAMMA VALUE (BRIGHTNESS)", "LEFT MOUSEBUTTON DARKER - RIGHT MOUSEBUTTON BRIGHTER"},
        {"GAMMAWERT (HELLIGKEIT) \xC4NDERN", "LINKE MAUSTASTE DUNKLER - RECHTE MAUSTASTE HELLER"}},
       {6, 6, {}, {}},
-      {6, 7, {"DETAIL-WELTH OF THE OBJECTS.", "BE CAREFUL: THE MORE ELABORATE, THE SLOWER",
-              "THE PC WILL BECOME. CHOOSE LOW ON SLOW PCS!"},
+      {6,
+       7,
+       {"DETAIL-WELTH OF THE OBJECTS.", "BE CAREFUL: THE MORE ELABORATE, THE SLOWER",
+        "THE PC WILL BECOME. CHOOSE LOW ON SLOW PCS!"},
        {"DETAILST\xC4RKE DER OBJEKTE.", "HINWEIS: JE DETAILLIERTER DIE OBJEKTE, DESTO LANGSAMER",
         "WIRD DER PC. W\xC4HLEN SIE NIEDRIG AUF LANGSAMEN SYSTEMEN!"}},
-      {6, 8, {"QUALITY OF THE TEXTURES.", "IF YOU HAVE PROBLEM WITH THE HIGH-QUALITY",
-              "TEXTURES YOU SHOULD CHOOSE THE LOW ONES!"},
+      {6,
+       8,
+       {"QUALITY OF THE TEXTURES.", "IF YOU HAVE PROBLEM WITH THE HIGH-QUALITY",
+        "TEXTURES YOU SHOULD CHOOSE THE LOW ONES!"},
        {"AUFL\xD6SUNG DER TEXTUREN.", "SOLLTEN SIE PROBLEME MIT DEN HOCHAUFL\xD6SENDEN TEXTUREN",
         "HABEN, W\xC4HLEN SIE BITTE DIE NIEDRIGE AUFL\xD6SUNG!"}},
-      {6, 10, {"CHANGE THE ANTI ALIASING QUALITY", "THE HIGHER THE VALUE, THE BETTER THE EDGE SMOOTHING WILL BECOME,",
-               "BUT THE THE PC BECOMES SLOWER. DEACTIVATE ON OLDER SYSTEMS!"},
-       {"ANTI-ALIASING QUALIT\xC4T EINSTELLEN.", "JE H\xD6HER DER WERT, DESTO BESSER WERDEN DIE KANTEN GEGL\xC4TTET,",
+      {6,
+       10,
+       {"CHANGE THE ANTI ALIASING QUALITY",
+        "THE HIGHER THE VALUE, THE BETTER THE EDGE SMOOTHING WILL BECOME,",
+        "BUT THE THE PC BECOMES SLOWER. DEACTIVATE ON OLDER SYSTEMS!"},
+       {"ANTI-ALIASING QUALIT\xC4T EINSTELLEN.",
+        "JE H\xD6HER DER WERT, DESTO BESSER WERDEN DIE KANTEN GEGL\xC4TTET,",
         "ABER DESTO LANGSAMER WIRD DER PC. AUF \xC4LTEREN SYSTEMEN DEAKTIVIEREN!"}},
       {7, 1, {"BACK TO MAIN MENU"}, {Back}},
       {7, 2, {"BACK TO SETUP MENU"}, {BackSetup}},
@@ -443,9 +535,17 @@ TEST_F(PagesTest, HintsOfEveryPage) {
       {8, 3, {"CHANGE LANGUAGE"}, {"SPRACHE \xC4NDERN"}},
       {8, 4, {"ENABLE / DISABLE THIS HINT TEXTS"}, {"DIESE HILFETEXTE EIN- / AUSSCHALTEN"}},
       {10, 1, {"BACK TO MAIN MENU"}, {Back}},
-      {11, 2, {"BACK TO INFO MENU"}, {"ZUR\xDC" "CK ZUM MEN\xDC INFOS"}},
+      {11,
+       2,
+       {"BACK TO INFO MENU"},
+       {"ZUR\xDC"
+        "CK ZUM MEN\xDC INFOS"}},
       {12, 3, {"PREVIOUS PAGE"}, {"VORHERIGE SEITE"}},
-      {11, 4, {"NEXT PAGE"}, {"N\xC4" "CHSTE SEITE"}},
+      {11,
+       4,
+       {"NEXT PAGE"},
+       {"N\xC4"
+        "CHSTE SEITE"}},
       {49, 1, {"BACK TO MAIN MENU"}, {Back}},
       {49, 2, {"START PLAYING ACTUAL SLOTMACHINE"}, {"SPIEL MIT AUSGEW\xC4HLTEM AUTOMATEN STARTEN"}},
       {49, 3, {"CHANGE SLOTMACHINE"}, {"AUTOMAT WECHSELN"}},
@@ -468,13 +568,15 @@ TEST_F(PagesTest, HintsOfEveryPage) {
       SCOPED_TRACE("language " + std::to_string(Lang) + " page " + std::to_string(R.Page) + " line " +
                    std::to_string(R.Line));
       EXPECT_TRUE(MenuLines[R.Line].HasHint);
-      for (TLine &L : MenuLines) L.Hovered = false;
+      for (TLine &L : MenuLines)
+        L.Hovered = false;
       MenuLines[R.Line].Hovered = true;
       Menu->ResetHint();
       Pages.BuildHint();
       const std::vector<std::string> &Want = Lang == 0 ? R.En : R.De;
       std::vector<std::string> Box(3);
-      for (size_t k = 0; k < Want.size(); ++k) Box[3 - Want.size() + k] = Want[k];
+      for (size_t k = 0; k < Want.size(); ++k)
+        Box[3 - Want.size() + k] = Want[k];
       for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(HintBox.Text[k], Box[size_t(k - 1)]) << k;
         EXPECT_EQ(HintBox.Length[k], Box[size_t(k - 1)].size());
@@ -486,7 +588,8 @@ TEST_F(PagesTest, HintsOfEveryPage) {
   ChooseMachine(FindMachine(true));
   Language = 0;
   Show(PageMachine);
-  for (TLine &L : MenuLines) L.Hovered = false;
+  for (TLine &L : MenuLines)
+    L.Hovered = false;
   MenuLines[20].Hovered = true;
   Menu->ResetHint();
   Pages.BuildHint();

@@ -7,13 +7,6 @@
 // tests/frames/page-<id>-<en|de>.png and compared with the expected picture
 // tests/rendering/expected/ of the same name (a small per-pixel tolerance).
 // ZK_UPDATE_PICTURES=1 rewrites the expected pictures from this run.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <tuple>
 #include "engine/u_camera.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_Cursor.h"
@@ -23,6 +16,13 @@
 #include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
 #include "shell/core/u_CheckSystem.h"
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +84,8 @@ protected:
     BackgroundName.clear();
     TransitionKind = 0;
     delete MachineList;
-    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) = Saved;
+    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
+        Saved;
     if (chdir(OldDir.c_str()) != 0) {
     }
     E->CloseScene();
@@ -106,7 +107,8 @@ protected:
     MenuPage = Page;
     HoveredLine = 1;
     BackgroundTransitions = true;
-    for (TLine &L : MenuLines) L.Hovered = false;
+    for (TLine &L : MenuLines)
+      L.Hovered = false;
     Pages.BuildPage(true);
     Fx.FinishTransition();
     TransitionKind = 0;
@@ -141,8 +143,8 @@ protected:
   TCheckSystem Checks;
   TStringList Modes;
   std::string OldDir;
-  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *, TStringList *,
-             TStringList *>
+  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
+             TStringList *, TStringList *>
       Saved;
 };
 

@@ -3,12 +3,12 @@
 // picture under tests/rendering/expected/ (a small per-pixel tolerance);
 // ZK_UPDATE_PICTURES=1 rewrites the expected picture from this run instead.
 #pragma once
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -68,7 +68,8 @@ inline bool CheckPicture(const std::string &Frames, const std::string &Expected,
   int Worst = 0;
   for (size_t i = 0; i < size_t(W) * size_t(H); ++i) {
     int D = 0;
-    for (int c = 0; c < 3; ++c) D = std::max(D, std::abs(int(Got[i * 4 + c]) - int(Want[i * 4 + c])));
+    for (int c = 0; c < 3; ++c)
+      D = std::max(D, std::abs(int(Got[i * 4 + c]) - int(Want[i * 4 + c])));
     Worst = std::max(Worst, D);
     if (D > ChannelTolerance) ++Outliers;
   }

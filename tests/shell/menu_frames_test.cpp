@@ -2,12 +2,6 @@
 // over a copy of the generated data folder, whole frames through the
 // dispatcher, the mouse moved onto menu lines and clicked, Escape pressed.
 // The script waits after each action until the page transitions are over.
-#include <gtest/gtest.h>
-#include <filesystem>
-#include <functional>
-#include <stdexcept>
-#include <string>
-#include <vector>
 #include "engine/qv_engine.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
@@ -20,6 +14,12 @@
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
 #include "support/temp_dir.h"
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,7 +79,8 @@ protected:
     Language = 0, Gamma = 0, MachineIndex = 0, MusicChoice = 1, MusicTrack = 0;
     CompetitionOn = CompetitionIntro = CompetitionRunning = 0;
     InfoPageId = PageProgramInfo, InfoPageNumber = 0;
-    for (bool &E : KeyPressEdge) E = false;
+    for (bool &E : KeyPressEdge)
+      E = false;
   }
 
   // What the program showed once an act had been carried out.
@@ -89,7 +90,8 @@ protected:
 
   // Runs the program through the acts, then quits by Escape and YES and
   // closes the window after the exit pictures. Returns the exit status.
-  int Run(const std::vector<TAct> &Acts, std::vector<TSeen> &Seen, std::function<void()> AfterLoading = nullptr) {
+  int Run(const std::vector<TAct> &Acts, std::vector<TSeen> &Seen,
+          std::function<void()> AfterLoading = nullptr) {
     FreshProcess();
     platform::ResetWindowSystem();
     // The back ends outlive the test: the program's device and textures are
@@ -134,8 +136,8 @@ protected:
         } else {
           const TLine &L = MenuLines[A.Line];
           if (L.Kind == 0)
-            throw std::runtime_error("line " + std::to_string(A.Line) + " of page " + std::to_string(MenuPage) +
-                                     " is not shown");
+            throw std::runtime_error("line " + std::to_string(A.Line) + " of page " +
+                                     std::to_string(MenuPage) + " is not shown");
           E.Type = platform::PlatformEvent::MouseMove;
           E.X = L.X + L.Width / 2;
           E.Y = L.Y + L.Height / 2;
@@ -198,11 +200,11 @@ constexpr uint8_t M = GameStateMenus;
 // restart.
 TEST_F(MenuFramesTest, WalkOverThePagesAndARestart) {
   const std::vector<TAct> Acts = {
-      {TAct::Left, 2, PageMain, M},        // DEUTSCH on the language page
+      {TAct::Left, 2, PageMain, M}, // DEUTSCH on the language page
       {TAct::Left, 3, PageSetup, M},       {TAct::Left, 3, PageGraphics, M},
-      {TAct::Right, 4, PageGraphics, M},   // gamma +1
+      {TAct::Right, 4, PageGraphics, M}, // gamma +1
       {TAct::Left, 2, PageSetup, M},       {TAct::Left, 4, PageSound, M},
-      {TAct::Left, 5, PageSound, M},       // volume one step down
+      {TAct::Left, 5, PageSound, M}, // volume one step down
       {TAct::Escape, 0, PageMain, M},      {TAct::Left, 3, PageSetup, M},
       {TAct::Left, 5, PageSystem, M},      {TAct::Left, 2, PageSetup, M},
       {TAct::Left, 1, PageMain, M},        {TAct::Left, 4, PageInfos, M},
@@ -240,15 +242,24 @@ TEST_F(MenuFramesTest, MachinePageAndTheGameModes) {
   const uint8_t Play = GameStatePlay, Like = GameStateLikelihood, Sim = GameStateSimulation;
   // The demo machines sorted: two lever machines, then the disc machine.
   const std::vector<TAct> Acts = {
-      {TAct::Left, 1, PageMain, M},       {TAct::Left, 2, PageMachine, M},
-      {TAct::Right, 3, PageMachine, M},   {TAct::Right, 3, PageMachine, M},
-      {TAct::Right, 3, PageMachine, M},   {TAct::Left, 3, PageMachine, M},
-      {TAct::Left, 2, PagePlay, Play},    {TAct::Escape, 0, PageMachine, M},
-      {TAct::Left, 19, PagePlay, Play},   {TAct::Escape, 0, PageMachine, M},
-      {TAct::Left, 17, PageLikelihoodSetup, Like}, {TAct::Left, 1, PageLikelihoodRun, Like},
-      {TAct::Left, 1, PageLikelihoodSetup, Like},  {TAct::Left, 7, PageMachine, M},
-      {TAct::Left, 18, PageSimulation, Sim},       {TAct::Left, 1, PageMachine, M},
-      {TAct::Left, 18, PageSimulation, Sim},       {TAct::Escape, 0, PageMachine, M},
+      {TAct::Left, 1, PageMain, M},
+      {TAct::Left, 2, PageMachine, M},
+      {TAct::Right, 3, PageMachine, M},
+      {TAct::Right, 3, PageMachine, M},
+      {TAct::Right, 3, PageMachine, M},
+      {TAct::Left, 3, PageMachine, M},
+      {TAct::Left, 2, PagePlay, Play},
+      {TAct::Escape, 0, PageMachine, M},
+      {TAct::Left, 19, PagePlay, Play},
+      {TAct::Escape, 0, PageMachine, M},
+      {TAct::Left, 17, PageLikelihoodSetup, Like},
+      {TAct::Left, 1, PageLikelihoodRun, Like},
+      {TAct::Left, 1, PageLikelihoodSetup, Like},
+      {TAct::Left, 7, PageMachine, M},
+      {TAct::Left, 18, PageSimulation, Sim},
+      {TAct::Left, 1, PageMachine, M},
+      {TAct::Left, 18, PageSimulation, Sim},
+      {TAct::Escape, 0, PageMachine, M},
       {TAct::Left, 1, PageMain, M},
   };
   std::vector<TSeen> Seen;
@@ -256,7 +267,8 @@ TEST_F(MenuFramesTest, MachinePageAndTheGameModes) {
   Expect(Acts, Seen);
   ASSERT_GE(Seen.size(), 6u);
   const uint8_t Machines[] = {0, 0, 1, 2, 0, 2};
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Seen[i].Machine, Machines[i]) << i;
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(Seen[i].Machine, Machines[i]) << i;
 }
 
 } // namespace
