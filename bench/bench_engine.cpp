@@ -59,7 +59,10 @@ static void GlFrame(benchmark::State &State) {
 BENCHMARK(GlFrame);
 
 namespace {
+// One play frame: the mouse ray through the middle of the screen (as the
+// frame driver computes it), the flow step and the machine.
 void PlayStep() {
+  Engine->UpdatePickRay(POINT{400, 300});
   if (Machine.IsLeverMachine)
     MainGame->RunLeverMachine();
   else

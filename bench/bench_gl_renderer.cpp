@@ -5,7 +5,7 @@
 // per frame reported; and a full frame of each demo machine at 1024 x 768
 // (play state, reels turning) with its cost in units of one full-screen
 // textured quad frame (FullScreenQuad).
-#include <chrono>
+#include <time.h>
 #include "../tests/rendering/machine_scene.h"
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8math.h"
@@ -179,6 +179,8 @@ struct EngineSetup {
   bool Ok = false;
   EngineSetup() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Frames as fast as they are drawn, not one per display refresh.
+    setenv("ZK_FRAME_PACING", "off", 1);
     if (!Video.Init()) return;
     E = machinescene::StartEngine(Video, 1024, 768);
     if (!E) return;
@@ -220,12 +222,20 @@ struct EngineSetup {
     D->EndScene();
     D->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  // Seconds per quad frame, measured over Frames frames.
+  // The processor time of the whole process (the GL driver's rasteriser
+  // threads included), in seconds: unlike the wall clock, it does not
+  // grow when other work shares the machine.
+  static double ProcessSeconds() {
+    timespec T;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+  }
+  // Process seconds per quad frame over Frames frames.
   double QuadSeconds(int Frames) {
     QuadFrame();
-    auto T0 = std::chrono::steady_clock::now();
+    const double T0 = ProcessSeconds();
     for (int I = 0; I < Frames; ++I) QuadFrame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / Frames;
+    return (ProcessSeconds() - T0) / Frames;
   }
 };
 
@@ -253,15 +263,15 @@ void MachineFrame(benchmark::State &State, const std::string &Entry) {
   }
   Scene.Prepare(machinescene::TMoment::Turning);
   Scene.DrawFrame(16);
-  const double Unit = S.QuadSeconds(30);
-  auto T0 = std::chrono::steady_clock::now();
+  const double T0 = EngineSetup::ProcessSeconds();
   for (auto _ : State) {
     Scene.DrawFrame(16);
     S.E->Device->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  const double Frame =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / double(State.iterations());
-  State.counters["units"] = Frame / Unit;
+  const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
+  const double Unit = S.QuadSeconds(200);
+  State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
+  State.counters["unit ms"] = Unit * 1000;
 }
 
 const int MachineFramesRegistered = [] {

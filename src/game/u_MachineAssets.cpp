@@ -1,4 +1,6 @@
 #include "game/u_MachineAssets.h"
+#include <algorithm>
+#include <cmath>
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
 #include "game/u_MainGame.h"
@@ -8,6 +10,7 @@
 #include "sound/u_music.h"
 
 TQVModel *MachineModels[MachineModelSlots] = {};
+std::vector<TObjectBounds> MachineModelBounds[MachineModelSlots];
 TQVTexture ReelStripTexture, GlassTexture, LampTexture, RiskLampTexture, RoomTexture, BackTexture, SphereTexture,
     Sphere2Texture;
 uint32_t GameCursorColor = 0xCCFFFF00u, GameCursorHoverColor = 0xCC00FF00u;
@@ -29,6 +32,29 @@ std::string MachineMeshFile(const std::string &Mesh) {
 }
 
 std::string MachineSoundFile(int n) { return "SOUNDS\\" + MachineAssetName() + "\\" + std::to_string(n) + ".K7V"; }
+
+std::vector<TObjectBounds> ObjectBounds(const TQVModel &M) {
+  std::vector<TObjectBounds> Out;
+  Out.reserve(M.Objects.size());
+  for (const TQVSingleObject *O : M.Objects) {
+    TObjectBounds B{D3DVECTOR{0, 0, 0}, 0};
+    if (!O->Vertices.empty()) {
+      D3DVECTOR Lo = O->Vertices[0].Position, Hi = Lo;
+      for (const TModelVertex &V : O->Vertices) {
+        Lo.x = std::min(Lo.x, V.Position.x), Hi.x = std::max(Hi.x, V.Position.x);
+        Lo.y = std::min(Lo.y, V.Position.y), Hi.y = std::max(Hi.y, V.Position.y);
+        Lo.z = std::min(Lo.z, V.Position.z), Hi.z = std::max(Hi.z, V.Position.z);
+      }
+      B.Center = D3DVECTOR{(Lo.x + Hi.x) / 2, (Lo.y + Hi.y) / 2, (Lo.z + Hi.z) / 2};
+      for (const TModelVertex &V : O->Vertices) {
+        const float Dx = V.Position.x - B.Center.x, Dy = V.Position.y - B.Center.y, Dz = V.Position.z - B.Center.z;
+        B.Radius = std::max(B.Radius, std::sqrt(Dx * Dx + Dy * Dy + Dz * Dz));
+      }
+    }
+    Out.push_back(B);
+  }
+  return Out;
+}
 
 namespace {
 
@@ -61,6 +87,7 @@ bool TryTexture(const std::string &File, uint32_t MipLevels, TQVTexture &T) {
 }
 
 void FreeSlot(int Slot) {
+  MachineModelBounds[Slot].clear();
   if (!MachineModels[Slot]) return;
   MachineModels[Slot]->Destroy();
   MachineModels[Slot] = nullptr;
@@ -76,6 +103,7 @@ bool LoadSlot(int Slot, const std::string &File) {
     return false;
   }
   MachineModels[Slot] = M;
+  MachineModelBounds[Slot] = ObjectBounds(*M);
   return true;
 }
 

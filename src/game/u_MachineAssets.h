@@ -41,6 +41,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "engine/u_texture.h"
 #include "models/u_qvmodel.h"
 
@@ -71,6 +72,18 @@ constexpr int SlotCoinInsert = 19;                    // MUNZAEIN
 constexpr int SlotNudgeUp = 20, SlotWinPlan9 = 20;    // NUDGEUP / Z9
 constexpr int SlotNudgeDown = 21, SlotWinPlan2 = 21;  // NUDGEDN / Z2
 constexpr int SlotNudgeLamp = 22, SlotWinPlan100 = 22; // NUDGE / Z100
+
+// A sphere around an object's vertices in object space.
+struct TObjectBounds {
+  D3DVECTOR Center;
+  float Radius;
+};
+// The bounds of every object of each slot's model, in the model's object
+// order, made when the model is loaded (empty for a model placed in a slot
+// by other code).
+extern std::vector<TObjectBounds> MachineModelBounds[MachineModelSlots];
+// The bounds of M's objects.
+std::vector<TObjectBounds> ObjectBounds(const TQVModel &M);
 
 // A mesh of a family: its slot and file name (without folder and .K7M).
 struct TMachineMesh {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include "engine/qv_engine.h"
 #include "engine/u_helperfunctions.h"
 #include "game/u_MachineAssets.h"
@@ -93,9 +95,44 @@ void DrawSlotAt(int Slot, float X, float Y, float Z, bool Blend) {
   DrawSlot(Slot, T, Blend);
 }
 
+namespace {
+
+// False when the line of Ray misses every object's bounding sphere in the
+// objects' current placement, so that no triangle can be hit.
+bool MayHit(int Slot, const TQVModel &M, const TPickRay &Ray) {
+  const std::vector<TObjectBounds> &Bounds = MachineModelBounds[Slot];
+  if (Bounds.size() != M.Objects.size()) return true;
+  const D3DVECTOR &D = Ray.Direction;
+  const double DD = double(D.x) * D.x + double(D.y) * D.y + double(D.z) * D.z;
+  if (!(DD > 0) || !std::isfinite(DD)) return true;
+  for (size_t i = 0; i < Bounds.size(); ++i) {
+    const D3DMATRIX &W = M.Objects[i]->WorldMatrix;
+    const D3DVECTOR &C = Bounds[i].Center;
+    // The centre placed, and the radius by the longest axis of the placement.
+    const double Cx = C.x * W._11 + C.y * W._21 + C.z * W._31 + W._41;
+    const double Cy = C.x * W._12 + C.y * W._22 + C.z * W._32 + W._42;
+    const double Cz = C.x * W._13 + C.y * W._23 + C.z * W._33 + W._43;
+    double Scale = 0;
+    for (int r = 0; r < 3; ++r)
+      Scale = std::max(Scale, std::sqrt(double(W.m[r][0]) * W.m[r][0] + double(W.m[r][1]) * W.m[r][1] +
+                                        double(W.m[r][2]) * W.m[r][2]));
+    const double R = Bounds[i].Radius * Scale * 1.001 + 1e-4;
+    // Distance of the centre from the ray's line (both directions count).
+    const double Px = Cx - Ray.Origin.x, Py = Cy - Ray.Origin.y, Pz = Cz - Ray.Origin.z;
+    const double T = (Px * D.x + Py * D.y + Pz * D.z) / DD;
+    const double Qx = Px - T * D.x, Qy = Py - T * D.y, Qz = Pz - T * D.z;
+    const double Dist2 = Qx * Qx + Qy * Qy + Qz * Qz;
+    if (!std::isfinite(Dist2) || Dist2 <= R * R) return true;
+  }
+  return false;
+}
+
+} // namespace
+
 bool PickSlot(int Slot) {
   TQVModel *M = SlotModel(Slot);
-  return M && Engine && M->Pick(Engine->PickRay);
+  if (!M || !Engine) return false;
+  return MayHit(Slot, *M, Engine->PickRay) && M->Pick(Engine->PickRay);
 }
 
 void SetReelLight() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cmath>
 #include "game_fixture.h"
+#include "support/generated_data.h"
 
 using namespace gametest;
 
@@ -36,21 +37,12 @@ int32_t ErrorLine(DataFolder &F, const TStringList &L, std::string *Message = nu
 class GeneratedMachines : public ::testing::Test {
 protected:
   void SetUp() override {
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
+    ASSERT_TRUE(Data.Entered) << "no generated data folder at " << testsupport::GeneratedData::Folder();
     ResetGame();
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
     List = platform::FindFiles("Machines\\*.txt");
     MachineList = &List;
   }
-  void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
-    MachineList = nullptr;
-  }
+  void TearDown() override { MachineList = nullptr; }
   void LoadMachine(const std::string &Entry, std::string &Name) {
     MachineIndex = 255;
     for (size_t i = 0; i < List.size(); ++i)
@@ -58,9 +50,7 @@ protected:
     ASSERT_NE(MachineIndex, 255) << Entry << " was not generated";
     LoadMachineDefinition(Name);
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
+  testsupport::GeneratedData Data;
   TStringList List;
 };
 

@@ -3,6 +3,7 @@
 // symbols at every position. Each frame runs the machine renderer after the
 // flow step, as the play frame driver does: the counting displays count
 // the credit and the special games, the discs bounce when they stop.
+#include <algorithm>
 #include <vector>
 #include "engine/u_random.h"
 #include "play_fixture.h"
@@ -680,12 +681,11 @@ namespace {
 
 // Some hundred games on the generated disc machine with the machine
 // renderer each frame (the drums or digits count, the discs bounce), coins
-// by key while the credit runs low, SPACE held now and then. Every change
-// of the credit is a coin, a stake, a win or a pay-out request; the flow
-// books a stake, a coin or a win only on a credit the display has finished
-// counting, and what the display counts down while paying out is what was
-// paid: at the end the credit is the start credit plus coins and wins minus
-// stakes and pay-outs.
+// by key while the credit runs low, SPACE held now and then, F12 at any
+// moment. Every change of the credit is a coin, a stake, a win, a pay-out
+// request or a win that stops a pay-out: the credit is always the start
+// credit plus coins and wins minus stakes and pay-outs, as the flows' money
+// ledger says too, and after the last pay-out the display shows 0.
 class GeneratedDiscGames : public GeneratedMachineFixture {
 protected:
   void Load(const std::string &Entry) {
@@ -708,7 +708,6 @@ protected:
     Game.RunDiscMachine();
     const int32_t d = M.Credit - Before;
     if (d != 0 && !PayingBefore && !M.PayingOut) {
-      EXPECT_EQ(ShownBefore, Before) << "the credit changed while the display counted, phase " << int(Phase);
       if (Phase == 30 && d == -int32_t(M.Stake)) {
         ++Stakes;
       } else if (d > 0 && Coin && Phase == 10) {
@@ -719,19 +718,20 @@ protected:
         ADD_FAILURE() << "the credit fell by " << -d << " in phase " << int(Phase);
       }
     } else if (d != 0) {
-      // During a pay-out the credit is the pay-out's target: a request
-      // sets it to 0, a win is booked on what the display still shows.
+      // During a pay-out: a request pays the credit out (it is 0 then); a
+      // win stops the pay-out where the display stands, that part is
+      // credit again, and the win goes on top.
       if (M.Credit == 0 && d < 0) {
+        PaidOut -= d;
       } else if (d > 0) {
-        Won += M.Credit - ShownBefore;
+        const int32_t Unpaid = std::max(ShownBefore - Before, 0);
+        PaidOut -= Unpaid;
+        Won += d - Unpaid;
       } else {
         ADD_FAILURE() << "the credit fell by " << -d << " during a pay-out, phase " << int(Phase);
       }
     }
-    // What is paid out is what the display counts down while paying out.
-    const int32_t Shown = M.DisplayedCredit;
     Game.RenderMachine();
-    if (M.PayingOut && M.DisplayedCredit < Shown) PaidOut += Shown - M.DisplayedCredit;
     CoinKeysDown = Coin ? 1 : 0;
   }
   int32_t Inserted = 0, Won = 0, PaidOut = 0, Stakes = 0;
@@ -743,8 +743,12 @@ TEST_F(GeneratedDiscGames, DiscMachine) {
   const int32_t Start = 2000;
   M.Credit = M.DisplayedCredit = Start;
   Game.NewSession();
+  MoneyLedger = TMoneyLedger{};
   int Frame = 0;
-  while (Stakes < 300 && Frame < 400000) Step(Frame++);
+  while (Stakes < 300 && Frame < 400000) {
+    Step(Frame, Frame % 3000 < 3 ? 88 : 0);
+    ++Frame;
+  }
   EXPECT_EQ(Stakes, 300);
   // Let the last game end and the displays settle.
   for (int i = 0; i < 20000 && !(M.Phase == 10 && M.DisplayedCredit == M.Credit); ++i) Step(1);
@@ -753,15 +757,17 @@ TEST_F(GeneratedDiscGames, DiscMachine) {
   EXPECT_EQ(M.Credit, Start + Inserted + Won - Stakes * int32_t(M.Stake) - PaidOut);
   EXPECT_GT(Won, 0);
   EXPECT_GT(Inserted, 0);
-  // F12 pays the credit out (the game that runs meanwhile may still win);
-  // the display counts it down. F12 is pressed only while the display
-  // shows the credit: a request during the count of a stake would pay out
-  // what the display still shows (see the notes for the flows).
-  for (int i = 0; i < 20000 && !(M.Phase == 10 && M.Credit == 0 && M.DisplayedCredit == 0); ++i)
-    Step(1, M.DisplayedCredit == M.Credit ? 88 : 30);
+  // F12 pays the credit out, whatever the display is counting (the game
+  // that runs meanwhile may still win); the display counts it down.
+  for (int i = 0; i < 20000 && !(M.Phase == 10 && M.Credit == 0 && M.DisplayedCredit == 0); ++i) Step(i, 88);
   EXPECT_EQ(M.DisplayedCredit, 0);
   EXPECT_GT(PaidOut, 0);
   EXPECT_EQ(0, Start + Inserted + Won - Stakes * int32_t(M.Stake) - PaidOut);
+  // The flows' own ledger says the same.
+  EXPECT_EQ(MoneyLedger.PaidOut, PaidOut);
+  EXPECT_EQ(MoneyLedger.Inserted, Inserted);
+  EXPECT_EQ(MoneyLedger.Won, Won);
+  EXPECT_EQ(MoneyLedger.Staked, Stakes * int32_t(M.Stake));
 }
 
 } // namespace

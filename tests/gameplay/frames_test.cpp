@@ -89,7 +89,7 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
     GameState = C.State;
     MenuPage = C.Page;
     CompetitionOn = CompetitionRunning = C.Competition;
-    SimGames = 1000;
+    SimGames = 10; // the simulation left before its 1000 games
     Machine.Credit = 1500;
     Machine.DisplayedCredit = 1000;
     Machine.Phase = 120;

@@ -10,6 +10,7 @@
 #include "engine/u_Encrypt.h"
 #include "model_support.h"
 #include "platform/win/files.h"
+#include "support/generated_data.h"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -54,16 +55,7 @@ const std::vector<std::string> CellMeshes{"SPWALZE", "TASTER", "RISIKO", "ZRISIK
 class GeneratedArt : public ::testing::Test {
 protected:
   void SetUp() override {
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-  }
-  void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
+    ASSERT_TRUE(Data.Entered) << "no generated data folder at " << testsupport::GeneratedData::Folder();
   }
   // Size and channel count of a scrambled picture.
   bool Picture(const std::string &Name, int &W, int &H, int &Channels) {
@@ -81,9 +73,8 @@ protected:
     stbi_image_free(P);
     return Out;
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
+  testsupport::GeneratedData Data;
+  TEncrypt &Enc = Data.Enc;
   modeltest::NullDeviceEnv Env;
 };
 

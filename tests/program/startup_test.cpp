@@ -135,7 +135,7 @@ TEST_F(Loading, MissingFiles) {
        StoppedByScript,
        {{"page", "1"}, {"picture", "DEFAULT.K7G"}},
        nullptr},
-      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "512"}, {"page", "98"}}, nullptr},
+      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "1024"}, {"page", "98"}}, nullptr},
       {{"GRAPHICS/SPLASH.K7G", "GRAPHICS/DEFAULT.K7G"},
        StoppedByScript,
        {{"splash.width", "0"}, {"page", "98"}},

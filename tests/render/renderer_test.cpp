@@ -4,6 +4,7 @@
 // picking, and empty slots.
 #include <cmath>
 #include <set>
+#include "engine/u_random.h"
 #include "frontend/kit/u_Effects.h"
 #include "render/machine_fixture.h"
 #include "render/u_RenderHelpers.h"
@@ -408,6 +409,33 @@ TEST_F(MachineRendererTest, EmptySlotsDrawAndPickNothing) {
   Machine.HasWallModel = 1, Machine.HasMoneyTray = 1;
   RenderFrame();
   EXPECT_TRUE(Video.Recorder.Records.empty());
+}
+
+TEST_F(MachineRendererTest, BoundsOnlySpeedUpPicking) {
+  LoadLever();
+  ASSERT_EQ(MachineModelBounds[SlotCabinet].size(), 1u);
+  RandSeed = 7;
+  const int Slots[] = {SlotCabinet, SlotLever, SlotGlass, SlotNudgeLamp};
+  int Hits = 0;
+  for (int Round = 0; Round < 400; ++Round) {
+    const int S = Slots[Round % 4];
+    D3DMATRIX Turn, Grow = IdentityMatrix(), W;
+    BuildWorldMatrix(Turn, float(Random(200)) / 10 - 10, float(Random(200)) / 10 - 10, float(Random(60)) - 30,
+                     float(Random(628)) / 100, float(Random(628)) / 100, float(Random(628)) / 100);
+    Grow._11 = 0.5f + float(Random(40)) / 10, Grow._22 = 0.5f + float(Random(40)) / 10;
+    MultiplyMatrices(Grow, Turn, W);
+    DrawSlot(S, W, false);
+    // A ray past the part's place, within a few units of it, from either side.
+    const D3DVECTOR Dir{float(Random(100)) / 100 - 0.5f, float(Random(100)) / 100 - 0.5f,
+                        Random(2) ? 1.0f : -1.0f};
+    const float Tx = W._41 + float(Random(60)) / 10 - 3, Ty = W._42 + float(Random(60)) / 10 - 3, Tz = W._43;
+    E->PickRay.Origin = D3DVECTOR{Tx - 60 * Dir.x, Ty - 60 * Dir.y, Tz - 60 * Dir.z};
+    E->PickRay.Direction = Dir;
+    const bool Full = MachineModels[S]->Pick(E->PickRay);
+    EXPECT_EQ(PickSlot(S), Full) << "round " << Round;
+    Hits += Full ? 1 : 0;
+  }
+  EXPECT_GT(Hits, 20) << "the rays hit often enough to compare";
 }
 
 TEST(AlphaByteTest, RoundsHalfToEvenAndClamps) {

@@ -10,45 +10,14 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include "rendering/machine_scene.h"
+#include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 using namespace machinescene;
 
 namespace {
 
 constexpr int Width = 800, Height = 600;
-// A channel may differ by this much; this share of the pixels may differ
-// by more (edges that the rasteriser places a pixel apart).
-constexpr int ChannelTolerance = 6;
-constexpr double OutlierShare = 0.002;
-
-bool Updating() {
-  const char *V = std::getenv("ZK_UPDATE_PICTURES");
-  return V && *V && std::string(V) != "0";
-}
-
-// RGBA bytes of the ARGB pixels.
-std::vector<uint8_t> Rgba(const std::vector<uint32_t> &P) {
-  std::vector<uint8_t> Out(P.size() * 4);
-  for (size_t i = 0; i < P.size(); ++i) {
-    Out[i * 4] = uint8_t(P[i] >> 16);
-    Out[i * 4 + 1] = uint8_t(P[i] >> 8);
-    Out[i * 4 + 2] = uint8_t(P[i]);
-    Out[i * 4 + 3] = 255;
-  }
-  return Out;
-}
-
-void MakeFolders(const std::string &Path) {
-  for (size_t i = 1; i <= Path.size(); ++i)
-    if (i == Path.size() || Path[i] == '/') mkdir(Path.substr(0, i).c_str(), 0755);
-}
 
 class MachinePicturesTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -78,7 +47,6 @@ TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
   ASSERT_TRUE(Scene->Load(GetParam(), Error)) << Error;
   const std::string Frames = BuildFolder() + "/tests/frames";
   const std::string Expected = std::string(ZK_SOURCE_DIR) + "/tests/rendering/expected";
-  MakeFolders(Frames);
   std::vector<std::string> Missing;
   for (TMoment Moment : {TMoment::Idle, TMoment::Turning, TMoment::Win}) {
     const std::string File = "machine-" + Scene->Name + "-" + MomentName(Moment) + ".png";
@@ -89,33 +57,8 @@ TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
     ASSERT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
     ASSERT_EQ(int(W), Width);
     ASSERT_EQ(int(H), Height);
-    const std::vector<uint8_t> Got = Rgba(Pixels);
-    ASSERT_NE(stbi_write_png((Frames + "/" + File).c_str(), Width, Height, 4, Got.data(), Width * 4), 0);
-    if (Updating()) {
-      MakeFolders(Expected);
-      ASSERT_NE(stbi_write_png((Expected + "/" + File).c_str(), Width, Height, 4, Got.data(), Width * 4), 0);
-      continue;
-    }
-    int Ew = 0, Eh = 0, Channels = 0;
-    stbi_uc *Want = stbi_load((Expected + "/" + File).c_str(), &Ew, &Eh, &Channels, 4);
-    if (!Want) {
+    if (!picturecheck::CheckPicture(Frames, Expected, File, picturecheck::Rgba(Pixels), Width, Height))
       Missing.push_back(File);
-      continue;
-    }
-    std::unique_ptr<stbi_uc, void (*)(void *)> Hold(Want, stbi_image_free);
-    ASSERT_EQ(Ew, Width);
-    ASSERT_EQ(Eh, Height);
-    size_t Outliers = 0;
-    int Worst = 0;
-    for (size_t i = 0; i < size_t(Width) * Height; ++i) {
-      int D = 0;
-      for (int c = 0; c < 3; ++c) D = std::max(D, std::abs(int(Got[i * 4 + c]) - int(Want[i * 4 + c])));
-      Worst = std::max(Worst, D);
-      if (D > ChannelTolerance) ++Outliers;
-    }
-    EXPECT_LE(double(Outliers), OutlierShare * Width * Height)
-        << Outliers << " pixels differ by more than " << ChannelTolerance << " (worst " << Worst
-        << "); this run's frame: " << Frames << "/" << File;
   }
   if (!Missing.empty())
     GTEST_SKIP() << Missing.size() << " expected pictures missing, first " << Expected << "/" << Missing[0]

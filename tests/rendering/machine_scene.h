@@ -113,6 +113,11 @@ public:
       Error = "no definition Machines\\" + Entry;
       return false;
     }
+    // The records as a fresh start has them, so that nothing an earlier
+    // test left in them shows.
+    Machine = TMachine{};
+    for (TReelMotion &R : ReelMotion) R = TReelMotion{};
+    NudgeSetup = TNudgeSetup{};
     try {
       Game.InitDefaults();
       Game.SwitchMachine();
@@ -141,6 +146,7 @@ public:
   void Prepare(TMoment Moment) {
     TMachine &M = Machine;
     FrameTick = 100000;
+    for (int k = 0; k < 5; ++k) M.ReelPosition[k] = uint8_t(3 * k + 1);
     Game.NewSession();
     RandSeed = 12345;
     Game.ScatterTrayCoins(true);
@@ -152,9 +158,12 @@ public:
     M.SpinAngle = 0.7f;
     M.BetStep = M.PrevBetStep = 1;
     M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
+    // Reels standing (or, turning, all running) without a swing.
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
-    if (Moment == TMoment::Turning)
-      for (int k = 0; k < Reels; ++k) M.ReelSpinning[k] = 1;
+    for (int k = 0; k < 5; ++k) {
+      M.ReelSpinning[k] = Moment == TMoment::Turning && k < Reels ? 1 : 0;
+      ReelMotion[k].SwingsLeft = 0;
+    }
     if (Moment == TMoment::Win) {
       M.LastWin = M.IsLeverMachine ? 200 : 20;
       M.Credit = M.DisplayedCredit + (M.IsLeverMachine ? 400 : 200);

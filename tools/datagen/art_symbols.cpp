@@ -1,5 +1,6 @@
 #include "art_symbols.h"
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -224,8 +225,8 @@ Canvas DiscSymbol(int Code, int Size) {
   }
   RGBA Col = AmountColor(Code);
   std::string T = AmountText(Code);
-  float H = T.size() > 2 ? X(64) : X(84);
-  art::Bold().OutlinedText(C, T, X(80), X(82), H, Col, Hex(0xFFFFFF), X(5), 0.5f, X(150));
+  float H = T.size() > 2 ? X(86) : X(104);
+  art::Bold().OutlinedText(C, T, X(80), X(82), H, Col, Hex(0xFFFFFF), X(5), 0.5f, X(152));
   return C;
 }
 
@@ -333,10 +334,25 @@ Canvas Coin(const std::string &Value, const std::string &Unit, bool Gold, int Si
 
 Canvas Wood(int W, int H, RGBA Light, RGBA Dark) {
   Canvas C(W, H);
+  // Grain along y: fine lines of varying darkness, gently bent, with a
+  // few broader streaks.
+  auto Hash = [](int N) {
+    uint32_t H = uint32_t(N) * 2654435761u;
+    H ^= H >> 15;
+    H *= 2246822519u;
+    H ^= H >> 13;
+    return float(H & 0xFFFF) / 65535.0f;
+  };
   C.Map([&](int X, int Y, const RGBA &) {
     float Fx = float(X) / float(W), Fy = float(Y) / float(H);
-    float G = 0.5f + 0.5f * std::sin(Fx * 60 + 6 * std::sin(Fy * 7 + Fx * 3) + 2 * std::sin(Fy * 23));
-    RGBA R = art::Mix(Dark, Light, 0.35f + 0.5f * G);
+    float Bend = 0.012f * std::sin(Fy * 9 + Fx * 4) + 0.004f * std::sin(Fy * 37);
+    float P = (Fx + Bend) * 140;
+    int I = int(std::floor(P));
+    float T = P - float(I);
+    float Line = Hash(I) * (1 - T) + Hash(I + 1) * T;
+    float Streak = 0.5f + 0.5f * std::sin((Fx + Bend * 3) * 23 + Hash(int(Fx * 7)) * 6);
+    float G = 0.45f * Line + 0.35f * Streak + 0.2f * (0.5f + 0.5f * std::sin(P * 3.1f));
+    RGBA R = art::Mix(Dark, Light, 0.25f + 0.6f * G);
     R.A = 1;
     return R;
   });

@@ -59,8 +59,11 @@ void LeverStrip(Canvas &A, float Top, float Height, const std::vector<int> &Symb
   A.VGradient(0, Top, float(A.W), Top + Height, Hex(0xFFFDF4), Hex(0xFFF4DC));
   const float Tu = Slot / ArcWorld, Tv = Height / WidthWorld; // texels per unit
   const float Side = std::min(ArcWorld * 0.9f, WidthWorld * 0.82f);
+  std::map<int, Canvas> Drawn;
   for (int p = 0; p < N; ++p) {
-    Canvas S = artsym::ReelSymbol(Symbols[size_t(p)], Crown, 192);
+    const int Code = Symbols[size_t(p)];
+    if (!Drawn.count(Code)) Drawn[Code] = artsym::ReelSymbol(Code, Crown, 192);
+    const Canvas &S = Drawn[Code];
     float Cu = Slot * float(p), Cv = Top + Height / 2;
     float Ey = Side * Tu / float(S.H), Ex = Side * Tv / float(S.W);
     for (float Shift : {-StripW, 0.0f, StripW}) {
@@ -159,12 +162,14 @@ Canvas DiscPicture(const TDemoMachine &M, int Disc, int Size) {
     C.Star(Cx + R * 0.33f * std::cos(A), Cy + R * 0.33f * std::sin(A), R * 0.045f, 0.45f, 0, Hex(0xFFF0A0));
   }
   // Symbols.
+  std::map<int, Canvas> Drawn;
   for (int p = 0; p < N; ++p) {
     float A = Pi / 2 - float(p) * Step;
     Pt Out{std::cos(A), -std::sin(A)}, Right{std::sin(A), std::cos(A)};
     auto Place = [&](int Code, float R0, float R1, float Width) {
       if (Code == 0) return;
-      Canvas S = artsym::DiscSymbol(Code, 128);
+      if (!Drawn.count(Code)) Drawn[Code] = artsym::DiscSymbol(Code, 128);
+      const Canvas &S = Drawn[Code];
       float Rm = (R0 + R1) / 2 * R, Hs = (R1 - R0) * R;
       float K = std::min(Hs, Width) / float(S.W);
       Pt Mid{Cx + Out.X * Rm, Cy + Out.Y * Rm};
@@ -418,9 +423,9 @@ struct Theme {
 };
 
 Theme ThemeOf(const TDemoMachine &M) {
-  if (M.Name == "FUNKELFUCHS") return {Hex(0x7A0A14), Hex(0x1A0206), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF7A2A)};
-  if (M.Name == "MESSINGKRONE 4") return {Hex(0x123A6A), Hex(0x040A1A), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
-  return {Hex(0x0E1A5A), Hex(0x02040E), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
+  if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
+  if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
+  return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
 // World to pixels of the front picture.
@@ -561,10 +566,10 @@ Canvas LeverFront(const TDemoMachine &M, int W, int H) {
     LeverWinPlan(C, F, M, Crown, -47, 47, -85, -37);
   } else {
     // The coin window right of the reels and the nudge labels.
-    double Cx = K.HalfWidth - 11;
-    C.Circle(F.X(Cx), F.Y(Line), F.S(6.8), T.Accent);
-    C.Circle(F.X(Cx), F.Y(Line), F.S(6.0), Hex(0x050505));
-    Label(C, F, "M\xDCNZE", Cx, Line + 10, 3.6, T.Accent, 14);
+    double Cx = K.HalfWidth - 9.5;
+    C.Circle(F.X(Cx), F.Y(Line), F.S(6.2), T.Accent);
+    C.Circle(F.X(Cx), F.Y(Line), F.S(5.5), Hex(0x050505));
+    Label(C, F, "M\xDCNZE", Cx, Line + 9.5, 3.0, T.Accent, 11);
     Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
     Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent);
     Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
@@ -661,6 +666,17 @@ Canvas Body(const TDemoMachine &M) {
       RGBA R = Hex(0xE8F0FF, 0.05f + S);
       return R;
     });
+    if (Lever) {
+      // Over the reels: their curve darkening to the window's edges, and
+      // the red win line across the middle.
+      G.Map([](int, int Y, const RGBA &Q) {
+        float T = std::fabs(float(Y) / 767.0f - 0.5f) * 2; // 0 middle, 1 edge
+        float Shade = std::max(0.0f, T - 0.45f) / 0.55f;
+        RGBA R = art::Mix(Q, Hex(0x000000, 0.75f), Shade * Shade * 0.8f);
+        return R;
+      });
+      G.Rect(0, 381, 144, 387, Hex(0xFF2010, 0.55f));
+    }
     // Copied onto a clear region, so that the glass keeps its own alpha.
     const Region &R = machineart::Glass;
     A.Clip(int(R.U0 * float(A.W)), int(R.V0 * float(A.H)), int(R.U1 * float(A.W)) + 1, int(R.V1 * float(A.H)) + 1);

@@ -21,11 +21,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+#include "art_canvas.h"
 #include "datagen.h"
 
 #define STBTT_STATIC
@@ -88,11 +90,6 @@ float Fbm(float X, float Y, int Seed, int Octaves) {
 // Signed distances in design units (negative inside)
 
 float DistCircle(float X, float Y, float Cx, float Cy, float R) { return std::hypot(X - Cx, Y - Cy) - R; }
-float DistRoundRect(float X, float Y, float X0, float Y0, float X1, float Y1, float R) {
-  const float Qx = std::fabs(X - (X0 + X1) / 2) - ((X1 - X0) / 2 - R);
-  const float Qy = std::fabs(Y - (Y0 + Y1) / 2) - ((Y1 - Y0) / 2 - R);
-  return std::hypot(std::max(Qx, 0.f), std::max(Qy, 0.f)) + std::min(std::max(Qx, Qy), 0.f) - R;
-}
 float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry) {
   // A close approximation: the scaled circle distance, corrected by the gradient.
   const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
@@ -100,25 +97,10 @@ float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry) {
   const float G = std::sqrt(Dx * Dx / (Rx * Rx) + Dy * Dy / (Ry * Ry));
   return G > 1e-6f ? (K - 1) * K / G : -std::min(Rx, Ry);
 }
-float DistSegment(float X, float Y, float X0, float Y0, float X1, float Y1) {
-  const float Dx = X1 - X0, Dy = Y1 - Y0;
-  const float L = Dx * Dx + Dy * Dy;
-  const float T = L > 0 ? Clamp01(((X - X0) * Dx + (Y - Y0) * Dy) / L) : 0;
-  return std::hypot(X - (X0 + Dx * T), Y - (Y0 + Dy * T));
-}
-struct TPt {
-  float X, Y;
-};
-float DistPolygon(float X, float Y, const std::vector<TPt> &P) {
-  float D = 1e9f;
-  bool Inside = false;
-  for (size_t i = 0, j = P.size() - 1; i < P.size(); j = i++) {
-    D = std::min(D, DistSegment(X, Y, P[j].X, P[j].Y, P[i].X, P[i].Y));
-    if ((P[i].Y > Y) != (P[j].Y > Y) && X < (P[j].X - P[i].X) * (Y - P[i].Y) / (P[j].Y - P[i].Y) + P[i].X)
-      Inside = !Inside;
-  }
-  return Inside ? -D : D;
-}
+using art::DistPolygon;
+using art::DistRoundRect;
+using art::DistSegment;
+using TPt = art::Pt;
 
 // ---------------------------------------------------------------------------
 // A coverage mask in canvas pixels (text, blurred and widened copies)
@@ -179,20 +161,16 @@ TMask Widen(const TMask &M, int R) {
 // ---------------------------------------------------------------------------
 // Fonts
 
-std::vector<uint8_t> ReadFile(const std::string &Path) {
-  FILE *F = std::fopen(Path.c_str(), "rb");
-  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  std::vector<uint8_t> B;
-  uint8_t Buf[65536];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) B.insert(B.end(), Buf, Buf + N);
-  std::fclose(F);
-  return B;
+std::vector<uint8_t> ReadFont(const std::string &File) {
+  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + File;
+  std::ifstream In(Path, std::ios::binary);
+  if (!In) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 class TFace {
 public:
-  explicit TFace(const std::string &File) : Data(ReadFile("/usr/share/fonts/truetype/dejavu/" + File)) {
+  explicit TFace(const std::string &File) : Data(ReadFont(File)) {
     if (!stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
       throw std::runtime_error("cannot read the font " + File);
   }
@@ -689,7 +667,7 @@ struct TLayout {
 };
 
 // Reel windows at the given tops, 96 high, with their symbols.
-TLayout Windows(std::initializer_list<float> Tops, bool Coins) {
+void PlaceWindows(TLayout &L, const std::vector<float> &Tops) {
   static const TSymbol Left[4][3] = {{SymCherries, SymBar, SymSeven},
                                      {SymSeven, SymCherries, SymBell},
                                      {SymBell, SymSeven, SymBar},
@@ -698,15 +676,12 @@ TLayout Windows(std::initializer_list<float> Tops, bool Coins) {
                                       {SymSeven, SymBar, SymCherries},
                                       {SymCherries, SymSeven, SymBell},
                                       {SymBell, SymCherries, SymBar}};
-  TLayout L;
-  L.Coins = Coins;
-  int k = 0;
-  for (float Y : Tops) {
-    const int i = k++ % 4;
+  for (size_t k = 0; k < Tops.size(); ++k) {
+    const float Y = Tops[k];
+    const size_t i = k % 4;
     L.Left.push_back({Y, Y + 96, Left[i][0], Left[i][1], Left[i][2]});
     L.Right.push_back({Y, Y + 96, Right[i][0], Right[i][1], Right[i][2]});
   }
-  return L;
 }
 
 // Walls, marquee, pilasters, skirting and the calm middle of every page.
@@ -726,73 +701,64 @@ void Room(TPicture &P, const TFonts &F, const TScheme &Sc, const TLayout &L, int
   Marquee(P, Sc, MarqueeH, Seed + 4);
 }
 
-TPicture MainPage(const TFonts &F) {
-  TPicture P;
-  Room(P, F, Burgundy, Windows({222, 364}, false), 11);
-  Sign(P, F, Burgundy, 34, 30, DesignW - 34, 172);
-  return P;
-}
-
-TPicture SetupPage(const TFonts &F) {
-  TPicture P;
-  Room(P, F, Navy, Windows({124, 262, 400}, true), 23);
-  return P;
-}
-
-TPicture DefaultPage(const TFonts &F) {
-  TPicture P;
-  Room(P, F, Umber, Windows({124, 262, 400}, true), 31);
-  return P;
-}
-
-TPicture LanguagePage(const TFonts &F) {
-  TPicture P;
-  Room(P, F, Teal, Windows({222, 364}, false), 47);
-  Sign(P, F, Teal, 40, 64, DesignW - 40, 178);
-  return P;
-}
-
-TPicture QuitPage(const TFonts &F) {
-  TPicture P;
-  TLayout L = Windows({196}, false);
-  // YES and NO stand at the sides at y 380: no lamps there.
-  L.QuietY0 = 360, L.QuietY1 = 425;
-  Room(P, F, Violet, L, 59);
+// The quit page: coins low on the pilasters and three sevens in a row
+// under the sign, the jackpot before closing time.
+void QuitExtras(TPicture &P, const TFonts &F) {
   Coin(P, F, PilasterW / 2 - 3, 470, 27);
   Coin(P, F, DesignW - PilasterW / 2 + 3, 470, 27);
-  Sign(P, F, Violet, 34, 30, DesignW - 34, 160);
-  // Three sevens in a row: the jackpot before closing time.
   for (int i = 0; i < 3; ++i) {
     const float X0 = DesignW / 2 - 105 + float(i) * 74;
     ReelWindow(P, F, Violet, X0, 190, X0 + 62, 276, SymSeven, SymBar, SymCherries, 0.7f);
   }
-  return P;
 }
 
-TPicture MachinePage(const TFonts &F) {
-  TPicture P;
-  Room(P, F, Plum, Windows({124, 262, 400}, true), 71);
-  // The stage: a dim pool of light on the floor where the machine stands.
+// The machine page: a dim pool of light on the floor where the machine
+// stands, and a transparent middle through which the machine shows,
+// fading into the picture towards the pilasters and at top and bottom.
+void MachineExtras(TPicture &P, const TFonts &) {
   P.Light(DesignW / 2, 470, 210, 34, Hex(0xFFE0B0), 0.10f);
-  // The machine shows through the middle; the picture fades in towards the
-  // pilasters and at top and bottom.
   P.All([](TRgb &, float &A, float X, float Y) {
     const float D = DistEllipse(X, Y, DesignW / 2, 300, 250, 250);
     A = 0.12f + 0.88f * SmoothStep(-60, 40, D);
   });
-  return P;
 }
 
 struct TPage {
   const char *Name;
-  TPicture (*Make)(const TFonts &);
+  const TScheme &Scheme;
+  std::vector<float> WindowTops;
+  bool Coins;           // coins at the tops of the pilasters
+  float SignY0, SignY1; // the title sign (none when both are 0)
+  float QuietY0, QuietY1;
+  void (*Extras)(TPicture &, const TFonts &);
   bool Transparent;
+  int Seed;
 };
 
+// Where the lines of each page stand decides what goes where: the main
+// page's lines run from y 200, the language page's from y 200 under its
+// title at y 30, the quit page's at y 320 and 380 (YES and NO near the
+// sides); the setup, info and machine pages start at y 40 to 80 and
+// leave no room for the sign.
 const TPage Pages[] = {
-    {"DEFAULT.K7G", DefaultPage, false}, {"G-1.K7G", MainPage, false},     {"G-2.K7G", SetupPage, false},
-    {"G-49.K7G", MachinePage, true},     {"G-99.K7G", QuitPage, false},    {"LANGUAGE.K7G", LanguagePage, false},
+    {"DEFAULT.K7G", Umber, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 31},
+    {"G-1.K7G", Burgundy, {222, 364}, false, 30, 172, 0, 0, nullptr, false, 11},
+    {"G-2.K7G", Navy, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 23},
+    {"G-49.K7G", Plum, {124, 262, 400}, true, 0, 0, 0, 0, MachineExtras, true, 71},
+    {"G-99.K7G", Violet, {196}, false, 30, 160, 360, 425, QuitExtras, false, 59},
+    {"LANGUAGE.K7G", Teal, {222, 364}, false, 64, 178, 0, 0, nullptr, false, 47},
 };
+
+TPicture Draw(const TPage &Page, const TFonts &F) {
+  TPicture P;
+  TLayout L;
+  PlaceWindows(L, Page.WindowTops);
+  L.Coins = Page.Coins, L.QuietY0 = Page.QuietY0, L.QuietY1 = Page.QuietY1;
+  Room(P, F, Page.Scheme, L, Page.Seed);
+  if (Page.SignY1 > Page.SignY0) Sign(P, F, Page.Scheme, 34, Page.SignY0, DesignW - 34, Page.SignY1);
+  if (Page.Extras) Page.Extras(P, F);
+  return P;
+}
 
 void Generate(datagen::DataWriter &W) {
   const TFonts Fonts;
@@ -806,7 +772,7 @@ void Generate(datagen::DataWriter &W) {
   for (size_t i = 0; i < N; ++i)
     Workers.emplace_back([&, i] {
       try {
-        Png[i] = Pages[i].Make(Fonts).Png(Pages[i].Transparent);
+        Png[i] = Draw(Pages[i], Fonts).Png(Pages[i].Transparent);
       } catch (const std::exception &Ex) {
         Errors[i] = Ex.what();
       }

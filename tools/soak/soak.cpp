@@ -114,7 +114,6 @@ private:
   bool Restarted = false; // a close ended the program: the next entry starts it again
 
 public:
-  platform::ScriptedClock *ClockPtr() { return Clock; }
   void SetClock(platform::ScriptedClock *C) { Clock = C; }
 };
 
@@ -190,6 +189,9 @@ void TSoak::RandomInput() {
     HoldKey(uint8_t(DikF1 + Pick(5)), 1 + Pick(2));
     HoldKey(DikSpace, 1 + Pick(3));
   }
+  // A pay-out request where the machine takes it (the lever machine in its
+  // idle step only).
+  if (Idle && Chance(0.004)) HoldKey(DikF12, 1 + Pick(3));
   if (Chance(0.08)) HoldKey(DikSpace, 1 + Pick(30));
   if (Chance(0.01)) HoldKey(DikReturn, 1 + Pick(3));
   if (Chance(0.0005)) HoldKey(DikF12, 1 + Pick(5));

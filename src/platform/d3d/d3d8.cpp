@@ -208,7 +208,7 @@ HRESULT IDirect3DDevice8::TestCooperativeLevel() {
 }
 
 HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS *P) {
-  Record("Reset");
+  if (Recorder) Record("Reset");
   if (!P) return D3DERR_INVALIDCALL;
   if (FailReset || CooperativeState == Cooperative::Lost) return D3DERR_DEVICELOST;
   D3DPRESENT_PARAMETERS N = *P;
@@ -237,7 +237,7 @@ HRESULT IDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS *P) {
 }
 
 HRESULT IDirect3DDevice8::Present(const RECT *, const RECT *, HWND__ *, const void *) {
-  Record("Present");
+  if (Recorder) Record("Present");
   if (CooperativeState != Cooperative::Ok) return D3DERR_DEVICELOST;
   ++PresentCount;
   if (RenderBackend) RenderBackend->Present();
@@ -245,13 +245,13 @@ HRESULT IDirect3DDevice8::Present(const RECT *, const RECT *, HWND__ *, const vo
 }
 
 HRESULT IDirect3DDevice8::Clear(DWORD, const RECT *, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) {
-  Record("Clear " + Hex(Flags) + " " + Hex(Color));
+  if (Recorder) Record("Clear " + Hex(Flags) + " " + Hex(Color));
   if (RenderBackend) RenderBackend->Clear(Flags, Color, Z, Stencil, Current.Viewport);
   return S_OK;
 }
 
 HRESULT IDirect3DDevice8::BeginScene() {
-  Record("BeginScene");
+  if (Recorder) Record("BeginScene");
   if (InScene) return D3DERR_INVALIDCALL;
   if (CooperativeState != Cooperative::Ok) return D3DERR_DEVICELOST;
   InScene = true;
@@ -259,7 +259,7 @@ HRESULT IDirect3DDevice8::BeginScene() {
 }
 
 HRESULT IDirect3DDevice8::EndScene() {
-  Record("EndScene");
+  if (Recorder) Record("EndScene");
   if (!InScene) return D3DERR_INVALIDCALL;
   InScene = false;
   return S_OK;
@@ -296,7 +296,7 @@ HRESULT IDirect3DDevice8::GetViewport(D3DVIEWPORT8 *V) {
 
 HRESULT IDirect3DDevice8::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
   if (State >= D3DRS_COUNT) return D3DERR_INVALIDCALL;
-  Record("SetRenderState " + std::to_string(State) + " " + std::to_string(Value));
+  if (Recorder) Record("SetRenderState " + std::to_string(State) + " " + std::to_string(Value));
   Current.RenderState[State] = Value;
   return S_OK;
 }
@@ -307,7 +307,7 @@ HRESULT IDirect3DDevice8::GetRenderState(D3DRENDERSTATETYPE State, DWORD *Value)
 }
 HRESULT IDirect3DDevice8::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) {
   if (Stage >= D3DMAXSTAGES || Type >= D3DTSS_COUNT) return D3DERR_INVALIDCALL;
-  Record("SetTextureStageState " + std::to_string(Stage) + " " + std::to_string(Type) + " " +
+  if (Recorder) Record("SetTextureStageState " + std::to_string(Stage) + " " + std::to_string(Type) + " " +
          std::to_string(Value));
   Current.StageState[Stage][Type] = Value;
   return S_OK;
@@ -320,7 +320,7 @@ HRESULT IDirect3DDevice8::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATE
 
 HRESULT IDirect3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX *M) {
   if (!M) return D3DERR_INVALIDCALL;
-  Record("SetTransform " + std::to_string(State));
+  if (Recorder) Record("SetTransform " + std::to_string(State));
   if (State == D3DTS_WORLD) Current.World = *M;
   else if (State == D3DTS_VIEW) Current.View = *M;
   else if (State == D3DTS_PROJECTION) Current.Projection = *M;
@@ -340,7 +340,7 @@ HRESULT IDirect3DDevice8::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX *M
 
 HRESULT IDirect3DDevice8::SetMaterial(const D3DMATERIAL8 *M) {
   if (!M) return D3DERR_INVALIDCALL;
-  Record("SetMaterial");
+  if (Recorder) Record("SetMaterial");
   Current.Material = *M;
   return S_OK;
 }
@@ -352,7 +352,7 @@ HRESULT IDirect3DDevice8::GetMaterial(D3DMATERIAL8 *M) {
 
 HRESULT IDirect3DDevice8::SetLight(DWORD Index, const D3DLIGHT8 *L) {
   if (!L) return D3DERR_INVALIDCALL;
-  Record("SetLight " + std::to_string(Index));
+  if (Recorder) Record("SetLight " + std::to_string(Index));
   AllLights[Index] = *L;
   if (Index < 8) Current.Lights[Index] = *L;
   return S_OK;
@@ -364,7 +364,7 @@ HRESULT IDirect3DDevice8::GetLight(DWORD Index, D3DLIGHT8 *L) {
   return S_OK;
 }
 HRESULT IDirect3DDevice8::LightEnable(DWORD Index, BOOL Enable) {
-  Record("LightEnable " + std::to_string(Index) + " " + std::to_string(Enable));
+  if (Recorder) Record("LightEnable " + std::to_string(Index) + " " + std::to_string(Enable));
   if (AllLights.find(Index) == AllLights.end()) AllLights[Index] = D3DLIGHT8();
   AllLightsEnabled[Index] = Enable != 0;
   if (Index < 8) {
@@ -382,7 +382,7 @@ HRESULT IDirect3DDevice8::GetLightEnable(DWORD Index, BOOL *Enable) {
 
 HRESULT IDirect3DDevice8::SetTexture(DWORD Stage, IDirect3DTexture8 *T) {
   if (Stage >= D3DMAXSTAGES) return D3DERR_INVALIDCALL;
-  Record("SetTexture " + std::to_string(Stage) + (T ? " set" : " nil"));
+  if (Recorder) Record("SetTexture " + std::to_string(Stage) + (T ? " set" : " nil"));
   if (T) T->AddRef();
   if (Textures[Stage]) Textures[Stage]->Release();
   Textures[Stage] = T;
@@ -414,8 +414,9 @@ void IDirect3DDevice8::ForgetTexture(IDirect3DTexture8 *T) {
 HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                              IDirect3DVertexBuffer8 **Out) {
   if (!Out || Length == 0 || Length > (256u << 20)) return D3DERR_INVALIDCALL;
-  Record("CreateVertexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + Hex(FVF) + " " +
-         std::to_string(Pool));
+  if (Recorder)
+    Record("CreateVertexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + Hex(FVF) + " " +
+           std::to_string(Pool));
   auto *B = new IDirect3DVertexBuffer8();
   B->Desc.Usage = Usage;
   B->Desc.FVF = FVF;
@@ -429,7 +430,8 @@ HRESULT IDirect3DDevice8::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF
 HRESULT IDirect3DDevice8::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                             IDirect3DIndexBuffer8 **Out) {
   if (!Out || Length == 0 || Length > (256u << 20) || Format != D3DFMT_INDEX16) return D3DERR_INVALIDCALL;
-  Record("CreateIndexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + std::to_string(Pool));
+  if (Recorder)
+    Record("CreateIndexBuffer " + std::to_string(Length) + " " + Hex(Usage) + " " + std::to_string(Pool));
   auto *B = new IDirect3DIndexBuffer8();
   B->Desc.Usage = Usage;
   B->Desc.Format = Format;
@@ -463,7 +465,7 @@ HRESULT IDirect3DDevice8::CreateTexture(UINT Width, UINT Height, UINT LevelCount
     W = std::max(1u, W / 2);
     H = std::max(1u, H / 2);
   }
-  Record("CreateTexture " + std::to_string(Width) + " " + std::to_string(Height) + " " +
+  if (Recorder) Record("CreateTexture " + std::to_string(Width) + " " + std::to_string(Height) + " " +
          std::to_string(LevelCount));
   *Out = T;
   return S_OK;
@@ -471,7 +473,7 @@ HRESULT IDirect3DDevice8::CreateTexture(UINT Width, UINT Height, UINT LevelCount
 
 HRESULT IDirect3DDevice8::SetStreamSource(UINT Stream, IDirect3DVertexBuffer8 *B, UINT Stride) {
   if (Stream != 0) return D3DERR_INVALIDCALL;
-  Record("SetStreamSource " + std::to_string(Stride));
+  if (Recorder) Record("SetStreamSource " + std::to_string(Stride));
   if (B) B->AddRef();
   if (Stream0) Stream0->Release();
   Stream0 = B;
@@ -480,7 +482,7 @@ HRESULT IDirect3DDevice8::SetStreamSource(UINT Stream, IDirect3DVertexBuffer8 *B
 }
 
 HRESULT IDirect3DDevice8::SetIndices(IDirect3DIndexBuffer8 *B, UINT Base) {
-  Record("SetIndices " + std::to_string(Base));
+  if (Recorder) Record("SetIndices " + std::to_string(Base));
   if (B) B->AddRef();
   if (Indices) Indices->Release();
   Indices = B;
@@ -489,7 +491,7 @@ HRESULT IDirect3DDevice8::SetIndices(IDirect3DIndexBuffer8 *B, UINT Base) {
 }
 
 HRESULT IDirect3DDevice8::SetVertexShader(DWORD FVF) {
-  Record("SetVertexShader " + Hex(FVF));
+  if (Recorder) Record("SetVertexShader " + Hex(FVF));
   Current.FVF = FVF;
   return S_OK;
 }
@@ -527,7 +529,8 @@ HRESULT IDirect3DDevice8::DrawVertices(D3DPRIMITIVETYPE Type, UINT PrimitiveCoun
 }
 
 HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE Type, UINT Start, UINT Count) {
-  Record("DrawPrimitive " + std::to_string(Type) + " " + std::to_string(Start) + " " + std::to_string(Count));
+  if (Recorder)
+    Record("DrawPrimitive " + std::to_string(Type) + " " + std::to_string(Start) + " " + std::to_string(Count));
   if (!Stream0 || Stream0Stride == 0) return D3DERR_INVALIDCALL;
   UINT N = VerticesFor(Type, Count);
   if ((uint64_t(Start) + N) * Stream0Stride > Stream0->Data.size()) return D3DERR_INVALIDCALL;
@@ -537,7 +540,7 @@ HRESULT IDirect3DDevice8::DrawPrimitive(D3DPRIMITIVETYPE Type, UINT Start, UINT 
 
 HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE Type, UINT MinIndex, UINT NumVertices,
                                                UINT StartIndex, UINT Count) {
-  Record("DrawIndexedPrimitive " + std::to_string(Type) + " " + std::to_string(MinIndex) + " " +
+  if (Recorder) Record("DrawIndexedPrimitive " + std::to_string(Type) + " " + std::to_string(MinIndex) + " " +
          std::to_string(NumVertices) + " " + std::to_string(StartIndex) + " " + std::to_string(Count));
   if (!Stream0 || !Indices || Stream0Stride == 0) return D3DERR_INVALIDCALL;
   UINT N = VerticesFor(Type, Count);
@@ -545,8 +548,17 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE Type, UINT MinIn
   const uint16_t *Idx = reinterpret_cast<const uint16_t *>(Indices->Data.data()) + StartIndex;
   size_t VertexCount = Stream0->Data.size() / Stream0Stride;
   if (BaseVertex > VertexCount) return D3DERR_INVALIDCALL;
-  for (UINT i = 0; i < N; ++i)
-    if (size_t(Idx[i]) + BaseVertex >= VertexCount) return D3DERR_INVALIDCALL;
+  // The largest index of the range, computed again only when the range or
+  // the buffer's data changed.
+  if (Indices->MaxVersion != Indices->Version || Indices->MaxStart != StartIndex || Indices->MaxCount != N) {
+    uint16_t Max = 0;
+    for (UINT i = 0; i < N; ++i) Max = std::max(Max, Idx[i]);
+    Indices->MaxIndex = Max;
+    Indices->MaxStart = StartIndex;
+    Indices->MaxCount = N;
+    Indices->MaxVersion = Indices->Version;
+  }
+  if (N > 0 && size_t(Indices->MaxIndex) + BaseVertex >= VertexCount) return D3DERR_INVALIDCALL;
   (void)MinIndex;
   (void)NumVertices;
   return DrawVertices(Type, Count, Stream0->Data.data() + size_t(BaseVertex) * Stream0Stride, Stream0Stride,
@@ -554,7 +566,7 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitive(D3DPRIMITIVETYPE Type, UINT MinIn
 }
 
 HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE Type, UINT Count, const void *Data, UINT Stride) {
-  Record("DrawPrimitiveUP " + std::to_string(Type) + " " + std::to_string(Count));
+  if (Recorder) Record("DrawPrimitiveUP " + std::to_string(Type) + " " + std::to_string(Count));
   if (!Data) return D3DERR_INVALIDCALL;
   return DrawVertices(Type, Count, static_cast<const uint8_t *>(Data), Stride, VerticesFor(Type, Count), nullptr,
                       0);
@@ -562,7 +574,7 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE Type, UINT Count, con
 
 HRESULT IDirect3DDevice8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE Type, UINT, UINT NumVertices, UINT Count,
                                                  const void *Idx, D3DFORMAT Format, const void *Data, UINT Stride) {
-  Record("DrawIndexedPrimitiveUP " + std::to_string(Type) + " " + std::to_string(Count));
+  if (Recorder) Record("DrawIndexedPrimitiveUP " + std::to_string(Type) + " " + std::to_string(Count));
   if (!Data || !Idx || Format != D3DFMT_INDEX16) return D3DERR_INVALIDCALL;
   UINT N = VerticesFor(Type, Count);
   const uint16_t *I = static_cast<const uint16_t *>(Idx);

@@ -41,10 +41,12 @@ public:
     if (SizeToLock != 0 && OffsetToLock + uint64_t(SizeToLock) > Data.size()) return D3DERR_INVALIDCALL;
     *Out = Data.data() + OffsetToLock;
     Locked = true;
+    ++Version;
     return S_OK;
   }
   HRESULT Unlock() {
     Locked = false;
+    ++Version;
     return S_OK;
   }
   HRESULT GetDesc(TDesc *Out) {
@@ -56,10 +58,20 @@ public:
   TDesc Desc;
   std::vector<uint8_t> Data;
   bool Locked = false;
+  // Counts locks and unlocks: what was derived from the data stays valid
+  // while it does not change.
+  uint32_t Version = 0;
 };
 
 class IDirect3DVertexBuffer8 : public TDeviceBuffer<D3DVERTEXBUFFER_DESC> {};
-class IDirect3DIndexBuffer8 : public TDeviceBuffer<D3DINDEXBUFFER_DESC> {};
+class IDirect3DIndexBuffer8 : public TDeviceBuffer<D3DINDEXBUFFER_DESC> {
+public:
+  // The largest index of the last range a draw read, while Version is
+  // MaxVersion.
+  UINT MaxStart = 0, MaxCount = 0;
+  uint32_t MaxVersion = UINT32_MAX;
+  uint16_t MaxIndex = 0;
+};
 
 // A texture with its mip levels. Pixels are held as 32-bit A8R8G8B8 in
 // every format; the format is what the caller asked for (X8R8G8B8 and

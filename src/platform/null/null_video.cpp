@@ -35,10 +35,8 @@ void NullRenderer::Clear(DWORD Flags, D3DCOLOR Color, float, DWORD, const D3DVIE
     for (UINT x = V.X; x < V.X + V.Width && x < Width; ++x) Pixels[size_t(y) * Width + x] = C;
 }
 
-void NullRenderer::Draw(const DrawState &State, D3DPRIMITIVETYPE, const uint8_t *, UINT, UINT, const uint16_t *,
-                        UINT) {
+void NullRenderer::Draw(const DrawState &, D3DPRIMITIVETYPE, const uint8_t *, UINT, UINT, const uint16_t *, UINT) {
   ++Draws;
-  LastDraw = State;
 }
 
 bool NullRenderer::ReadBackBuffer(std::vector<uint32_t> &P, UINT &W, UINT &H) {

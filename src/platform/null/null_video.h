@@ -29,7 +29,6 @@ public:
   bool FailResetTarget = false;
   uint32_t NextHandle = 0;
   int Uploads = 0, Destroyed = 0, Draws = 0, Presents = 0, Clears = 0;
-  DrawState LastDraw;
 
 private:
   // Fills the pixels with the colour of the last whole-target clear.
