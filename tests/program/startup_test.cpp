@@ -191,6 +191,20 @@ TEST_F(Loading, ListCountsLeaveOutAnEmptyLastLineAndDivideByTheLanguages) {
   EXPECT_EQ(R.Value("fonts"), "1");
 }
 
+TEST_F(Loading, CountsAreClampedTo255) {
+  TStringList Languages, Music, Fonts(300, "SANS");
+  for (int i = 0; i < 300; ++i) Languages.push_back("L" + std::to_string(i));
+  for (int i = 0; i < 600; ++i) Music.push_back("T" + std::to_string(i));
+  WriteList(Dir.Path, "LANGS.TXT", Languages);
+  WriteList(Dir.Path, "MUSIC.TXT", Music);
+  WriteList(Dir.Path, "FONTS.TXT", Fonts);
+  TRunResult R = Run();
+  ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
+  EXPECT_EQ(R.Value("languages"), "255");
+  EXPECT_EQ(R.Value("tracks"), "2") << "600 lines in 255 blocks";
+  EXPECT_EQ(R.Value("fonts"), "255");
+}
+
 TEST_F(Loading, AnEmptyLanguageListCountsAsOneLanguage) {
   WriteList(Dir.Path, "LANGS.TXT", {});
   TRunResult R = Run();
