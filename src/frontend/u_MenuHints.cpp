@@ -145,14 +145,15 @@ std::vector<std::string> HintOf(uint8_t Page, uint8_t Line) {
 
 void TMenuText::SelectBackground() {
   const bool FromUser = KeyPressEdge[1] || PreviousMenuPage >= 50 || (BackgroundTransitions && HoveredLine != 0);
-  if (!FromUser) return;
+  if (!FromUser || !Effects) return;
   const bool Changed = PreviousMenuPage != MenuPage;
   if (TransitionKind == 0) {
     const std::string Picture = PagePicture(MenuPage);
-    if (Picture.empty())
-      MainGame->LoadWallPicture();
-    else
+    if (Picture.empty()) {
+      if (MainGame) MainGame->LoadWallPicture();
+    } else {
       Effects->StartTransition(Picture, TransitionSetup.PageKind, TransitionSetup.PageDuration, 0, Changed);
+    }
   }
   if (TransitionKind == 0 && TransitionSetup.FadeKind != 0 && ClickedLineFont == 0)
     Effects->StartTransition("X", TransitionSetup.FadeKind, TransitionSetup.FadeDuration, 0, Changed);

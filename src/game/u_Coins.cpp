@@ -74,8 +74,36 @@ void EndCompetition() {
 } // namespace
 
 void PayOutCredit() {
-  MoneyLedger.PaidOut += Machine.Credit;
-  Machine.Credit = 0;
+  TMachine &M = Machine;
+  // Only what the display shows is paid: a display still counting (a stake
+  // going, a coin or a win coming) settles first, the request waits.
+  if (M.DisplayedCredit != M.Credit) return;
+  MoneyLedger.PaidOut += M.Credit;
+  M.Credit = 0;
+}
+
+// A pay-out still counting down stops where the display stands: what it
+// has not paid yet is credit again (the flow pays it out afterwards).
+static void StopPayoutCount() {
+  TMachine &M = Machine;
+  if (!M.PayingOut || M.Credit >= M.DisplayedCredit) return;
+  MoneyLedger.PaidOut -= int64_t(M.DisplayedCredit) - M.Credit;
+  M.Credit = M.DisplayedCredit;
+}
+
+void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
+  TMachine &M = Machine;
+  StopPayoutCount();
+  M.Credit = int32_t(uint32_t(uint64_t(int64_t(M.Credit) + Amount)));
+  if (ShowAtOnce) M.DisplayedCredit = int32_t(uint32_t(uint64_t(int64_t(M.DisplayedCredit) + Amount)));
+  MoneyLedger.Won += Amount;
+}
+
+void TakeFromCredit(int64_t Amount) {
+  TMachine &M = Machine;
+  StopPayoutCount();
+  M.Credit = int32_t(uint32_t(uint64_t(int64_t(M.Credit) - Amount)));
+  MoneyLedger.Staked += Amount;
 }
 
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay) {

@@ -235,8 +235,7 @@ void TMainGame::RunDiscMachine() {
         SimBalance -= M.Stake;
       } else {
         // Off the booked credit, whatever the display still counts.
-        M.Credit -= M.Stake;
-        MoneyLedger.Staked += M.Stake;
+        TakeFromCredit(M.Stake);
       }
       if (M.FirstReelRespin) {
         M.Phase = 40;
@@ -493,8 +492,7 @@ void TMainGame::RunDiscMachine() {
       M.Phase = 125;
       DueIn(1000);
       int32_t Payout = std::max(M.RiskPayout, int32_t(0));
-      M.Credit += Payout % 1000;
-      MoneyLedger.Won += Payout % 1000;
+      BookOntoCredit(Payout % 1000);
       M.SpecialGames = Games(int64_t(M.DisplayedSpecialGames) + Payout / 1000);
       if (CompetitionOn) CompetitionPoints = Games(int64_t(CompetitionPoints) + (Payout % 1000) / 10);
       if (!Silent) {
@@ -510,11 +508,9 @@ void TMainGame::RunDiscMachine() {
     if (Due()) {
       M.Phase = 120;
       if (!S) {
-        // The booked credit first, then the win onto it.
-        const int32_t Booked = M.Credit;
+        // The win first, in its own statement, then onto the credit.
         const int32_t Win = int32_t(EvaluateWin(false)) * 10;
-        M.Credit = Booked + Win;
-        MoneyLedger.Won += Win;
+        BookOntoCredit(Win);
         DueIn(1000);
       } else {
         SimBalance += int32_t(EvaluateWin(false)) * 10;

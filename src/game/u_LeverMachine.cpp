@@ -198,11 +198,13 @@ void TakeBet(TMainGame &G) {
   M.ReelsStopped = 0;
   // The bet comes off the booked credit: a coin inserted in the idle step
   // that started this game may still be counting up on the display.
-  if (M.HasCreditDisplay)
-    M.Credit = Wrap32(int64_t(M.Credit) - M.Bet);
-  else
-    MoneyLedger.Inserted += M.Bet; // the coin that plays this game
-  MoneyLedger.Staked += M.Bet;
+  if (M.HasCreditDisplay) {
+    TakeFromCredit(M.Bet);
+  } else {
+    // A coin machine has no credit: the coin that plays this game.
+    MoneyLedger.Inserted += M.Bet;
+    MoneyLedger.Staked += M.Bet;
+  }
   PlaySlot(SoundBet);
   if (!MenuLines[1].Text.empty()) {
     for (uint8_t i = 1; i <= 4; ++i) MenuLines[i].Text.clear();
@@ -523,10 +525,9 @@ void PayWin(TMainGame &G) {
       w = M.Jackpot;
       M.Jackpot = 0;
     }
-    M.Credit = Wrap32(int64_t(M.Credit) + w);
+    BookOntoCredit(w);
     M.Won = Wrap32(int64_t(M.Won) + w);
     M.Balance = Wrap32(int64_t(M.Balance) + w);
-    MoneyLedger.Won += w;
     if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100) ForcePayout(G);
   } else if (M.LastWin > 50) {
     // The coins beyond the tray's 50 are paid at once.
@@ -618,6 +619,9 @@ void PayOut() {
   // else nothing.
   const int32_t Target = M.ForcedPayout ? ForcedPayoutTarget : 0;
   if (M.DisplayedCredit != Target) {
+    // What the display shows is paid: a display still counting settles
+    // first.
+    if (M.Credit != Target && M.DisplayedCredit != M.Credit) return;
     M.PayingOut = 1;
     MoneyLedger.PaidOut += int64_t(M.Credit) - Target;
     M.Credit = Target;

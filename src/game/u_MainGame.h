@@ -177,5 +177,13 @@ std::string WallPictureName();
 // The bet of a bet step 1..8 in cents (HasCreditDisplay: the credit-display
 // table, else the coin machine's); 0 for a step outside 1..8.
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay);
-// The pay-out of the whole credit: the display counts it down to 0.
+// The pay-out of the whole credit: the display counts it down to 0. While
+// the display still counts toward the credit the request waits (nothing
+// happens; PayingOut stays set and the flow asks again).
 void PayOutCredit();
+// Money onto or off the booked credit. Both take the credit as it is booked,
+// whatever the display still counts, except a pay-out still counting down:
+// it stops where the display stands first. ShowAtOnce: the display jumps
+// by the amount too.
+void BookOntoCredit(int64_t Amount, bool ShowAtOnce = false);
+void TakeFromCredit(int64_t Amount);

@@ -71,9 +71,7 @@ void EnterRiskLadder(int32_t &Result) {
   if (Pos == 0) return;
   const int64_t Booked = (int64_t(Result) - Offered) * 10;
   Result = Offered;
-  M.Credit = Wrap32(int64_t(M.Credit) + Booked);
-  M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Booked);
-  MoneyLedger.Won += Booked;
+  BookOntoCredit(Booked, true);
   M.RiskPos = Pos;
   M.RiskPayout = Result * 10;
 }
@@ -275,9 +273,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
       else if (GameState == GameStatePlay) {
         // Paid at once: the display jumps by the win, the credit grows by
         // it.
-        M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Result * 10);
-        M.Credit = Wrap32(int64_t(M.Credit) + Result * 10);
-        MoneyLedger.Won += Result * 10;
+        BookOntoCredit(Result * 10, true);
       }
     }
   } else if (M.HasRiskLadder && !M.IsLeverMachine && Result > 0 &&

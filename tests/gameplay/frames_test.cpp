@@ -598,6 +598,47 @@ TEST_F(FramesTest, WinsAreBookedOntoTheCreditAsItStands) {
   EXPECT_EQ(MoneyLedger.Won, 150);
 }
 
+// A pay-out pays what the display shows: requested while the display
+// still counts a stake, it waits until the display has settled.
+TEST_F(FramesTest, APayOutWaitsForTheDisplayToSettle) {
+  SetUpDisc();
+  TMachine &M = Machine;
+  M.Credit = 160;
+  M.DisplayedCredit = 180; // the stake still counting down
+  M.Phase = 55;
+  M.DueTime[4] = UINT32_MAX;
+  Hold(88); // F12
+  Engine->InputEngine->Update();
+  MainGame->RunDiscMachine();
+  EXPECT_EQ(M.PayingOut, 1);
+  EXPECT_EQ(M.Credit, 160);
+  EXPECT_EQ(MoneyLedger.PaidOut, 0);
+  M.DisplayedCredit = 160; // the display has caught up
+  ReleaseAll();
+  MainGame->RunDiscMachine();
+  EXPECT_EQ(M.Credit, 0);
+  EXPECT_EQ(MoneyLedger.PaidOut, 160);
+}
+
+// A win booked while a pay-out still counts down stops the pay-out where the
+// display stands; what it had not paid yet is credit again.
+TEST_F(FramesTest, AWinDuringAPayOutKeepsWhatIsNotPaidYet) {
+  SetUpDisc();
+  TMachine &M = Machine;
+  for (int i = 0; i < 24; ++i) M.Strip[0][i] = M.Strip[2][i] = 500, M.Strip[1][i] = 5;
+  M.PayingOut = 1;
+  M.Credit = 0;
+  M.DisplayedCredit = 120; // 0.60 of 1.80 paid so far
+  MoneyLedger.PaidOut = 180;
+  M.Phase = 110;
+  M.DueTime[4] = 0;
+  FrameTick = 10;
+  MainGame->RunDiscMachine();
+  EXPECT_EQ(M.Credit, 120 + 150);
+  EXPECT_EQ(MoneyLedger.PaidOut, 60);
+  EXPECT_EQ(M.Credit + MoneyLedger.PaidOut, 180 + MoneyLedger.Won);
+}
+
 TEST_F(FramesTest, TheRiskEntryBooksExactlyWhatItTakes) {
   SetUpDisc();
   TMachine &M = Machine;
@@ -647,7 +688,13 @@ TEST_F(FramesTest, AForcedPayOutKeepsWhatTheDisplayCannotShow) {
   MainGame->RunLeverMachine();
   EXPECT_EQ(M.Phase, 100);
   EXPECT_EQ(M.DisplayedCredit, 99999);
+  // The pay-out waits for the display, which jumps to a credit above what
+  // it can show.
   FrameTick = 1000;
+  MainGame->RunLeverMachine();
+  EXPECT_EQ(M.Credit, 119000);
+  M.DisplayedCredit = M.Credit;
+  FrameTick = 2000;
   MainGame->RunLeverMachine();
   // Paid down to the rest; the 190.01 the display could not show stay.
   EXPECT_EQ(M.Credit, 1000 + 119000 - 99999);

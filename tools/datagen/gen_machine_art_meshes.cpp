@@ -378,20 +378,22 @@ void Block(Object &O, float X0, float Y0, float Z0, float X1, float Y1, float Z1
 // x around the hub; frame 60 is the full pull (the knob comes forward and
 // down), frame 100 the rest again.
 std::vector<uint8_t> Lever(const machineart::Cabinet &K) {
-  float X = K.HalfWidth + 4, Yp = -4, Zp = 4;
+  float X = K.HalfWidth + 7, Yp = -4, Zp = 4;
   Object Hub = Named("HUB");
-  Block(Hub, K.HalfWidth, Yp - 7, Zp - 7, K.HalfWidth + 3, Yp + 7, Zp + 7, machineart::Chrome);
+  Block(Hub, K.HalfWidth, Yp - 7, Zp - 7, K.HalfWidth + 5, Yp + 7, Zp + 7, machineart::Chrome);
+  Block(Hub, K.HalfWidth + 5, Yp - 4, Zp - 4, X + 1, Yp + 4, Zp + 4, machineart::Chrome);
   Object Arm = Named("ARM");
   Block(Arm, X - 1.6f, Yp, Zp - 1.6f, X + 1.6f, Yp + 58, Zp + 1.6f, machineart::Chrome);
   Block(Arm, X - 3, Yp - 3, Zp - 3, X + 3, Yp + 3, Zp + 3, machineart::Chrome);
-  Sphere(Arm, V3(X, Yp + 63, Zp), 7, machineart::Red);
+  Sphere(Arm, V3(X, Yp + 64, Zp), 8, machineart::Red);
   SetRestKeys(Hub);
   SetRestKeys(Arm);
-  Arm.Pivot = V3(X, Yp, Zp);
+  // The reader takes the mesh into the node's space at the first keys: the
+  // node's position is the point it turns about, the pivot stays 0.
   Arm.PosKeys[0].Value = V3(X, Yp, Zp);
   RotationKey Pull, Back;
-  Pull.Frame = 60, Pull.Angle = 0.95f, Pull.Axis = V3(1, 0, 0);
-  Back.Frame = 100, Back.Angle = -0.95f, Back.Axis = V3(1, 0, 0);
+  Pull.Frame = 60, Pull.Angle = -0.95f, Pull.Axis = V3(1, 0, 0);
+  Back.Frame = 100, Back.Angle = 0.95f, Back.Axis = V3(1, 0, 0);
   Arm.RotKeys.push_back(Pull);
   Arm.RotKeys.push_back(Back);
   Model M;
@@ -407,7 +409,6 @@ std::vector<uint8_t> PlayCoin(Vec3 Rest, const std::vector<std::pair<uint16_t, V
   RoundPlate(O, Rest.X, Rest.Y, 4.6f, 0.9f, Whole);
   for (Vec3 &V : O.Vertices) V.Z += Rest.Z + 0.45f;
   SetRestKeys(O);
-  O.Pivot = Rest;
   O.PosKeys[0].Value = Rest;
   for (const auto &P : Path) {
     VectorKey K;
@@ -609,7 +610,7 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   W.WriteScrambled(Dir + "SCHEIBE.K7M", One(Disc("DISC", R, 72)));
   // The lit sign on top of the cabinet (drawn at z BackWallZ).
   Object Sign = Named("SIGN");
-  Plate(Sign, -62, K.Top + 1, 62, K.Top + 31, 22, Whole, 6);
+  Plate(Sign, -62, K.Top + 1, 62, K.Top + 25, 22, Whole, 6);
   Block(Sign, -64, K.Top, -14, 64, K.Top + 1.5f, 6, machineart::Chrome);
   W.WriteScrambled(Dir + "RUCKWAND.K7M", One(Sign));
   W.WriteScrambled(Dir + "CASHOUT.K7M", One(Cashout(true)));

@@ -459,10 +459,11 @@ void Label(Canvas &C, const FrontMap &F, const std::string &T, double X, double 
 }
 
 // The painted win plan of a lever machine: rows of symbols and their win.
-void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crown, double Y0, double Y1) {
+void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crown, double X0, double X1, double Y0,
+                  double Y1) {
   const int Reels = machineart::LeverReelCount(M);
-  Plate(C, F, -68, Y0, 68, Y1, Hex(0x000000, 0.55f), ThemeOf(M).Accent);
-  Label(C, F, "GEWINNPLAN", 0, Y1 - 4.5, 6, ThemeOf(M).Accent, 60);
+  Plate(C, F, X0, Y0, X1, Y1, Hex(0x000000, 0.55f), ThemeOf(M).Accent);
+  Label(C, F, "GEWINNPLAN  (\xD7 EINSATZ)", (X0 + X1) / 2, Y1 - 4.5, 5, ThemeOf(M).Accent, X1 - X0 - 8);
   std::vector<long> Rows;
   for (long E : M.WinTable)
     if (E > 0) Rows.push_back(E);
@@ -473,11 +474,13 @@ void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crow
   for (int k = 0; k < Shown; ++k) {
     long E = Rows[size_t(k)];
     int Col = k / PerCol, Row = k % PerCol;
-    double Cx = Cols == 1 ? -20 : (Col == 0 ? -50 : 18), Cy = Y1 - 11 - RowH * (Row + 0.5);
+    double Half = (X1 - X0) / 2;
+    double Cx = (X0 + X1) / 2 + (Cols == 1 ? -Half * 0.4 : (Col == 0 ? -Half * 0.82 : Half * 0.12));
+    double Cy = Y1 - 11 - RowH * (Row + 0.5);
     long Div = 1000;
     for (int r = 1; r < Reels; ++r) Div *= 10;
     long Digits = E / 1000;
-    double Icon = std::min(RowH * 0.9, 7.0);
+    double Icon = std::min(RowH * 0.86, 7.0);
     for (int r = 0; r < Reels; ++r) {
       long Pw = 1;
       for (int q = r + 1; q < Reels; ++q) Pw *= 10;
@@ -491,8 +494,8 @@ void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crow
       C.DrawInto(S, F.X(X - Icon / 2), F.Y(Cy + Icon / 2), F.X(X + Icon / 2), F.Y(Cy - Icon / 2));
     }
     long Win = E % 1000;
-    std::string T = Win == 89 ? "JACKPOT" : std::to_string(Win) + (M.JackpotMax > 0 ? " \xD7 EINSATZ" : " M\xDCNZEN");
-    art::Bold().Text(C, T, F.X(Cx + Reels * (Icon + 1)), F.Y(Cy), F.S(Icon * 0.62), Hex(0xFFFFFF), 0, F.S(34));
+    std::string T = Win == 89 ? "JACKPOT" : "\xD7" + std::to_string(Win);
+    art::Bold().Text(C, T, F.X(Cx + Reels * (Icon + 1)), F.Y(Cy), F.S(Icon * 0.7), Hex(0xFFFFFF), 0, F.S(Half * 0.6));
   }
 }
 
@@ -555,7 +558,7 @@ Canvas LeverFront(const TDemoMachine &M, int W, int H) {
     Label(C, F, "RISIKO", 62, 76, 4.2, T.Accent);
     // Ladder backing columns.
     for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent);
-    LeverWinPlan(C, F, M, Crown, -92, -37);
+    LeverWinPlan(C, F, M, Crown, -47, 47, -85, -37);
   } else {
     // The coin window right of the reels and the nudge labels.
     double Cx = K.HalfWidth - 11;
@@ -565,7 +568,7 @@ Canvas LeverFront(const TDemoMachine &M, int W, int H) {
     Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
     Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent);
     Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
-    LeverWinPlan(C, F, M, Crown, -94, -37);
+    LeverWinPlan(C, F, M, Crown, -66, 66, -85, -37);
   }
   Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
   Label(C, F, "M\xDCNZEN", 0, -104, 3.6, T.Accent);
@@ -587,9 +590,6 @@ Canvas DiscFront(const TDemoMachine &M, int W, int H) {
   Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 12);
   // Win plan.
   Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent);
-  Label(C, F, "STUFE", -58, 84, 3.2, T.Accent, 14);
-  Label(C, F, "2,00", -58, 73, 3.6, T.Accent, 14);
-  Label(C, F, "3,00", -58, 62, 3.6, T.Accent, 14);
   Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 52.5, 3.0, T.Ink, 80);
   // Disc windows: frames and the marks of the two lines.
   for (int r = 0; r < 3; ++r) {
@@ -661,7 +661,12 @@ Canvas Body(const TDemoMachine &M) {
       RGBA R = Hex(0xE8F0FF, 0.05f + S);
       return R;
     });
-    PutRegion(A, machineart::Glass, G);
+    // Copied onto a clear region, so that the glass keeps its own alpha.
+    const Region &R = machineart::Glass;
+    A.Clip(int(R.U0 * float(A.W)), int(R.V0 * float(A.H)), int(R.U1 * float(A.W)) + 1, int(R.V1 * float(A.H)) + 1);
+    A.Fill(Hex(0xE8F0FF, 0));
+    A.NoClip();
+    PutRegion(A, R, G);
   }
   {
     // The coin slot plate and the cash-out button's face.

@@ -433,7 +433,7 @@ TDemoMachine Tausendstern() {
   M.CoinInsert[0] = {48, -88, -20.4};
   M.CoinSlot[0] = {66, -90, -20};
   M.Tray = {0, -112, -20};
-  M.LookAtHeight = 12;
+  M.LookAtHeight = 14;
   M.Cashout[0] = {80, -64, -4}; // on the right side: seen once the camera turns
   M.CashoutYawLimit = 12;
   // Disc symbols are their own wins in 10-cent units (0 is a blank); 95
@@ -470,7 +470,7 @@ TDemoMachine Tausendstern() {
   M.BackWallZ = 0; // the lit sign on top of the cabinet
   M.Diffuse = 0.9, M.Ambient = 0.45;
   M.EnvironmentMap = false;
-  M.CameraMin = 170, M.CameraMax = 330;
+  M.CameraMin = 180, M.CameraMax = 360;
   RisingTones(M);
   return M;
 }

@@ -1,65 +1,820 @@
-// The background pictures of the front end: simple generated images
-// (gradients with a few shapes), PNG under the data scrambling.
+// The background pictures of the menu pages: GRAPHICS\DEFAULT.K7G (the
+// fallback, also behind the info pages), G-1.K7G (main page), G-2.K7G
+// (setup pages), G-49.K7G (machine choice), G-99.K7G (quit page) and
+// LANGUAGE.K7G (language choice), PNG under the data scrambling.
+//
+// The look is a slot-machine arcade at night: pleated velvet walls, wooden
+// pilasters at both sides holding reel windows (cherries, sevens, bells,
+// bars) and lamp strips, a lamp marquee at the top and the glowing title
+// where a page leaves room for it. The band in the middle where the menu
+// lines stand and the hint box at the bottom stay dark and quiet.
+//
+// The pictures are 1024 x 1024 and stretched over the screen, so they are
+// drawn in design units of the 800 x 600 screen: pixel (x, y) stands for
+// the design point ((x + 0.5) x 800 / 1024, (y + 0.5) x 600 / 1024), and
+// text is rasterised with the stretch the screen takes away again.
+//
+// The machine page's picture is drawn over the 3-D preview of the machine
+// as well (at two thirds opacity); its middle is transparent so that the
+// machine shows through, fading into the picture towards the sides.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 #include "datagen.h"
 
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "stb_truetype.h"
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
 namespace {
 
-struct TPictureSpec {
-  const char *Name;
-  uint8_t Top[3], Bottom[3], Shape[3];
-  int Shapes; // circles along the diagonal
-};
+const int PictureSize = 1024;
+constexpr float DesignW = 800, DesignH = 600;
+const float Pi = 3.14159265f;
 
-const TPictureSpec Pictures[] = {
-    {"DEFAULT.K7G", {40, 40, 60}, {10, 10, 20}, {90, 90, 120}, 0},
-    {"G-1.K7G", {20, 40, 110}, {5, 10, 40}, {200, 170, 40}, 3},
-    {"G-2.K7G", {100, 20, 20}, {30, 5, 5}, {230, 200, 60}, 4},
-    {"G-49.K7G", {20, 90, 40}, {5, 30, 10}, {220, 220, 220}, 2},
-    {"G-99.K7G", {70, 30, 100}, {20, 5, 35}, {240, 180, 60}, 5},
-    {"LANGUAGE.K7G", {30, 70, 90}, {5, 20, 30}, {230, 230, 200}, 1},
-};
+// ---------------------------------------------------------------------------
+// Colours and noise
 
-void AppendBytes(void *Ctx, void *Data, int Size) {
-  auto *Out = static_cast<std::vector<uint8_t> *>(Ctx);
-  Out->insert(Out->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
+struct TRgb {
+  float R = 0, G = 0, B = 0;
+};
+TRgb Hex(uint32_t C) { return {float((C >> 16) & 255) / 255.f, float((C >> 8) & 255) / 255.f, float(C & 255) / 255.f}; }
+TRgb Mix(TRgb A, TRgb B, float T) { return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T}; }
+TRgb Times(TRgb A, float F) { return {A.R * F, A.G * F, A.B * F}; }
+float Clamp01(float V) { return std::min(1.f, std::max(0.f, V)); }
+float SmoothStep(float E0, float E1, float X) {
+  const float T = Clamp01((X - E0) / (E1 - E0));
+  return T * T * (3 - 2 * T);
 }
 
-std::vector<uint8_t> MakePicture(const TPictureSpec &S, int W, int H) {
-  std::vector<uint8_t> Px(size_t(W) * size_t(H) * 4);
-  for (int y = 0; y < H; ++y) {
-    const double t = double(y) / double(H - 1);
-    for (int x = 0; x < W; ++x) {
-      uint8_t *P = &Px[(size_t(y) * size_t(W) + size_t(x)) * 4];
-      for (int c = 0; c < 3; ++c) P[c] = uint8_t(std::nearbyint(S.Top[c] + (S.Bottom[c] - S.Top[c]) * t));
-      P[3] = 255;
-      for (int k = 0; k < S.Shapes; ++k) {
-        const double cx = W * (k + 1.0) / (S.Shapes + 1.0), cy = H * (k + 1.0) / (S.Shapes + 1.0);
-        const double r = H / (3.0 * S.Shapes + 2.0);
-        const double dx = x - cx, dy = y - cy;
-        if (dx * dx + dy * dy <= r * r)
-          for (int c = 0; c < 3; ++c) P[c] = S.Shape[c];
+float Hash(int X, int Y, int Seed) {
+  uint32_t H = uint32_t(X) * 374761393u + uint32_t(Y) * 668265263u + uint32_t(Seed) * 2246822519u;
+  H = (H ^ (H >> 13)) * 1274126177u;
+  H ^= H >> 16;
+  return float(H & 0xFFFFFF) / float(0xFFFFFF);
+}
+
+// Smooth value noise in 0..1.
+float Noise(float X, float Y, int Seed) {
+  const float Fx = std::floor(X), Fy = std::floor(Y);
+  const int Ix = int(Fx), Iy = int(Fy);
+  float Tx = X - Fx, Ty = Y - Fy;
+  Tx = Tx * Tx * (3 - 2 * Tx), Ty = Ty * Ty * (3 - 2 * Ty);
+  const float A = Hash(Ix, Iy, Seed), B = Hash(Ix + 1, Iy, Seed), C = Hash(Ix, Iy + 1, Seed),
+              D = Hash(Ix + 1, Iy + 1, Seed);
+  return A + (B - A) * Tx + (C - A) * Ty + (A - B - C + D) * Tx * Ty;
+}
+
+float Fbm(float X, float Y, int Seed, int Octaves) {
+  float Sum = 0, Amp = 0.5f, Norm = 0;
+  for (int i = 0; i < Octaves; ++i) {
+    Sum += Noise(X, Y, Seed + i * 17) * Amp;
+    Norm += Amp;
+    X *= 2.03f, Y *= 2.03f, Amp *= 0.5f;
+  }
+  return Sum / Norm;
+}
+
+// ---------------------------------------------------------------------------
+// Signed distances in design units (negative inside)
+
+float DistCircle(float X, float Y, float Cx, float Cy, float R) { return std::hypot(X - Cx, Y - Cy) - R; }
+float DistRoundRect(float X, float Y, float X0, float Y0, float X1, float Y1, float R) {
+  const float Qx = std::fabs(X - (X0 + X1) / 2) - ((X1 - X0) / 2 - R);
+  const float Qy = std::fabs(Y - (Y0 + Y1) / 2) - ((Y1 - Y0) / 2 - R);
+  return std::hypot(std::max(Qx, 0.f), std::max(Qy, 0.f)) + std::min(std::max(Qx, Qy), 0.f) - R;
+}
+float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry) {
+  // A close approximation: the scaled circle distance, corrected by the gradient.
+  const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
+  const float K = std::sqrt(Dx * Dx + Dy * Dy);
+  const float G = std::sqrt(Dx * Dx / (Rx * Rx) + Dy * Dy / (Ry * Ry));
+  return G > 1e-6f ? (K - 1) * K / G : -std::min(Rx, Ry);
+}
+float DistSegment(float X, float Y, float X0, float Y0, float X1, float Y1) {
+  const float Dx = X1 - X0, Dy = Y1 - Y0;
+  const float L = Dx * Dx + Dy * Dy;
+  const float T = L > 0 ? Clamp01(((X - X0) * Dx + (Y - Y0) * Dy) / L) : 0;
+  return std::hypot(X - (X0 + Dx * T), Y - (Y0 + Dy * T));
+}
+struct TPt {
+  float X, Y;
+};
+float DistPolygon(float X, float Y, const std::vector<TPt> &P) {
+  float D = 1e9f;
+  bool Inside = false;
+  for (size_t i = 0, j = P.size() - 1; i < P.size(); j = i++) {
+    D = std::min(D, DistSegment(X, Y, P[j].X, P[j].Y, P[i].X, P[i].Y));
+    if ((P[i].Y > Y) != (P[j].Y > Y) && X < (P[j].X - P[i].X) * (Y - P[i].Y) / (P[j].Y - P[i].Y) + P[i].X)
+      Inside = !Inside;
+  }
+  return Inside ? -D : D;
+}
+
+// ---------------------------------------------------------------------------
+// A coverage mask in canvas pixels (text, blurred and widened copies)
+
+struct TMask {
+  int X0 = 0, Y0 = 0, W = 0, H = 0;
+  std::vector<float> V;
+  float At(int X, int Y) const {
+    X -= X0, Y -= Y0;
+    return X < 0 || Y < 0 || X >= W || Y >= H ? 0.f : V[size_t(Y) * size_t(W) + size_t(X)];
+  }
+};
+
+// Box blur of radius R along both axes, three passes (close to a Gaussian).
+void Blur(TMask &M, int R) {
+  if (R < 1 || M.W == 0) return;
+  std::vector<float> T(M.V.size());
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    for (int y = 0; y < M.H; ++y) {
+      const float *Src = &M.V[size_t(y) * M.W];
+      float *Dst = &T[size_t(y) * M.W];
+      float Sum = 0;
+      for (int x = -R; x <= R; ++x) Sum += x >= 0 && x < M.W ? Src[x] : 0;
+      for (int x = 0; x < M.W; ++x) {
+        Dst[x] = Sum / float(2 * R + 1);
+        const int Out = x - R, In = x + R + 1;
+        if (Out >= 0) Sum -= Src[Out];
+        if (In < M.W) Sum += Src[In];
+      }
+    }
+    for (int x = 0; x < M.W; ++x) {
+      float Sum = 0;
+      for (int y = -R; y <= R; ++y) Sum += y >= 0 && y < M.H ? T[size_t(y) * M.W + x] : 0;
+      for (int y = 0; y < M.H; ++y) {
+        M.V[size_t(y) * M.W + x] = Sum / float(2 * R + 1);
+        const int Out = y - R, In = y + R + 1;
+        if (Out >= 0) Sum -= T[size_t(Out) * M.W + x];
+        if (In < M.H) Sum += T[size_t(In) * M.W + x];
       }
     }
   }
-  return Px;
 }
 
+// The mask widened by a disc of R pixels.
+TMask Widen(const TMask &M, int R) {
+  TMask O = M;
+  for (int y = 0; y < M.H; ++y)
+    for (int x = 0; x < M.W; ++x) {
+      float V = 0;
+      for (int oy = -R; oy <= R && V < 1; ++oy)
+        for (int ox = -R; ox <= R; ++ox)
+          if (ox * ox + oy * oy <= R * R + R) V = std::max(V, M.At(M.X0 + x + ox, M.Y0 + y + oy));
+      O.V[size_t(y) * M.W + x] = V;
+    }
+  return O;
+}
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+std::vector<uint8_t> ReadFile(const std::string &Path) {
+  FILE *F = std::fopen(Path.c_str(), "rb");
+  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
+  std::vector<uint8_t> B;
+  uint8_t Buf[65536];
+  size_t N;
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) B.insert(B.end(), Buf, Buf + N);
+  std::fclose(F);
+  return B;
+}
+
+class TFace {
+public:
+  explicit TFace(const std::string &File) : Data(ReadFile("/usr/share/fonts/truetype/dejavu/" + File)) {
+    if (!stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
+      throw std::runtime_error("cannot read the font " + File);
+  }
+  // The text (Windows-1252 codes, which are their own code points) as a
+  // mask: its cap line at design Y, Cap the cap height in design units,
+  // centred on design X (Align 0), or its left (-1) or right (1) edge at X.
+  // Margin pixels of room are left around it for glows.
+  TMask Text(const std::string &S, float X, float Y, float Cap, int Align, int Margin) const {
+    const float Em = Cap / 0.729f; // DejaVu capitals are 0.729 em high
+    const float Sx = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignW);
+    const float Sy = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignH);
+    float Width = 0;
+    for (size_t i = 0; i < S.size(); ++i) Width += Advance(S, i) * Sx;
+    const float Left = X * PictureSize / DesignW - (Align == 0 ? Width / 2 : Align > 0 ? Width : 0);
+    const float Base = (Y + Cap) * PictureSize / DesignH;
+    TMask M;
+    M.X0 = int(std::floor(Left)) - Margin;
+    M.Y0 = int(std::floor(Y * PictureSize / DesignH - Cap * 0.15f * PictureSize / DesignH)) - Margin;
+    M.W = int(std::ceil(Width)) + 2 * Margin + 2;
+    M.H = int(std::ceil(Cap * 1.45f * PictureSize / DesignH)) + 2 * Margin;
+    M.V.assign(size_t(M.W) * size_t(M.H), 0.f);
+    float Pen = Left;
+    for (size_t i = 0; i < S.size(); ++i) {
+      const int Code = uint8_t(S[i]);
+      int X0, Y0, X1, Y1;
+      stbtt_GetCodepointBitmapBox(&Info, Code, Sx, Sy, &X0, &Y0, &X1, &Y1);
+      const int BW = X1 - X0, BH = Y1 - Y0;
+      if (BW > 0 && BH > 0) {
+        std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
+        const float ShiftX = Pen - std::floor(Pen);
+        stbtt_MakeCodepointBitmapSubpixel(&Info, Bitmap.data(), BW, BH, BW, Sx, Sy, ShiftX, 0, Code);
+        const int Ox = int(std::floor(Pen)) + X0 - M.X0, Oy = int(std::lround(Base)) + Y0 - M.Y0;
+        for (int y = 0; y < BH; ++y)
+          for (int x = 0; x < BW; ++x) {
+            const int Tx = Ox + x, Ty = Oy + y;
+            if (Tx < 0 || Ty < 0 || Tx >= M.W || Ty >= M.H) continue;
+            float &V = M.V[size_t(Ty) * M.W + Tx];
+            V = std::min(1.f, V + Bitmap[size_t(y) * BW + x] / 255.f);
+          }
+      }
+      Pen += Advance(S, i) * Sx;
+    }
+    return M;
+  }
+
+  // The width of the text at the cap height, in design units.
+  float Width(const std::string &S, float Cap) const {
+    const float Scale = stbtt_ScaleForMappingEmToPixels(&Info, Cap / 0.729f);
+    float W = 0;
+    for (size_t i = 0; i < S.size(); ++i) W += Advance(S, i) * Scale;
+    return W;
+  }
+
+private:
+  float Advance(const std::string &S, size_t i) const {
+    int Adv, Lsb;
+    stbtt_GetCodepointHMetrics(&Info, uint8_t(S[i]), &Adv, &Lsb);
+    return float(Adv) + (i + 1 < S.size() ? float(stbtt_GetCodepointKernAdvance(&Info, uint8_t(S[i]), uint8_t(S[i + 1])))
+                                          : 0.f);
+  }
+  std::vector<uint8_t> Data;
+  stbtt_fontinfo Info;
+};
+
+struct TFonts {
+  TFace Bold{"DejaVuSans-Bold.ttf"};
+  TFace Serif{"DejaVuSerif-Bold.ttf"};
+  TFace Condensed{"DejaVuSansCondensed-Bold.ttf"};
+};
+
+// ---------------------------------------------------------------------------
+// The picture
+
+class TPicture {
+public:
+  static constexpr float Sx = PictureSize / DesignW, Sy = PictureSize / DesignH;
+  static constexpr float Aa = (Sx + Sy) / 2; // pixels per design unit for edge smoothing
+
+  TPicture() : Px(size_t(PictureSize) * PictureSize), Alpha(Px.size(), 1.f) {}
+
+  // Calls Fn(colour, alpha, design x, design y) for every pixel whose
+  // centre lies in the design box.
+  template <class F> void Each(float X0, float Y0, float X1, float Y1, F Fn) {
+    X0 = std::max(X0, Clip[0]), Y0 = std::max(Y0, Clip[1]), X1 = std::min(X1, Clip[2]), Y1 = std::min(Y1, Clip[3]);
+    const int Px0 = std::max(0, int(std::floor(X0 * Sx))), Px1 = std::min(PictureSize, int(std::ceil(X1 * Sx)));
+    const int Py0 = std::max(0, int(std::floor(Y0 * Sy))), Py1 = std::min(PictureSize, int(std::ceil(Y1 * Sy)));
+    for (int y = Py0; y < Py1; ++y)
+      for (int x = Px0; x < Px1; ++x) {
+        const size_t I = size_t(y) * PictureSize + size_t(x);
+        Fn(Px[I], Alpha[I], (float(x) + 0.5f) / Sx, (float(y) + 0.5f) / Sy);
+      }
+  }
+  template <class F> void All(F Fn) { Each(0, 0, DesignW, DesignH, Fn); }
+  // Limits every drawing to a design box (ClipTo() lifts the limit).
+  void ClipTo(float X0 = 0, float Y0 = 0, float X1 = DesignW, float Y1 = DesignH) {
+    Clip[0] = X0, Clip[1] = Y0, Clip[2] = X1, Clip[3] = Y1;
+  }
+
+  // A shape given by its signed distance, coloured per point, blended in
+  // with a smooth edge of one pixel.
+  template <class D, class C> void Shape(float X0, float Y0, float X1, float Y1, D Dist, C Colour, float Opacity = 1) {
+    Each(X0 - 1, Y0 - 1, X1 + 1, Y1 + 1, [&](TRgb &P, float &, float X, float Y) {
+      const float Cover = Clamp01(0.5f - Dist(X, Y) * Aa) * Opacity;
+      if (Cover > 0) P = Mix(P, Colour(X, Y), Cover);
+    });
+  }
+  template <class D> void Solid(float X0, float Y0, float X1, float Y1, D Dist, TRgb C, float Opacity = 1) {
+    Shape(X0, Y0, X1, Y1, Dist, [C](float, float) { return C; }, Opacity);
+  }
+  void Circle(float Cx, float Cy, float R, TRgb C, float Opacity = 1) {
+    Solid(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); }, C, Opacity);
+  }
+  void RoundRect(float X0, float Y0, float X1, float Y1, float R, TRgb Top, TRgb Bottom, float Opacity = 1) {
+    Shape(X0, Y0, X1, Y1, [=](float X, float Y) { return DistRoundRect(X, Y, X0, Y0, X1, Y1, R); },
+          [=](float, float Y) { return Mix(Top, Bottom, Clamp01((Y - Y0) / (Y1 - Y0))); }, Opacity);
+  }
+  void Rect(float X0, float Y0, float X1, float Y1, TRgb C) {
+    Each(X0, Y0, X1, Y1, [C](TRgb &P, float &, float, float) { P = C; });
+  }
+  void Line(float X0, float Y0, float X1, float Y1, float Width, TRgb C, float Opacity = 1) {
+    const float H = Width / 2;
+    Solid(std::min(X0, X1) - H, std::min(Y0, Y1) - H, std::max(X0, X1) + H, std::max(Y0, Y1) + H,
+          [=](float X, float Y) { return DistSegment(X, Y, X0, Y0, X1, Y1) - H; }, C, Opacity);
+  }
+  // A soft light added to the colour: C x Strength at the centre, falling
+  // off like a Gaussian with the radii Rx, Ry (design units).
+  void Light(float Cx, float Cy, float Rx, float Ry, TRgb C, float Strength) {
+    Each(Cx - 2.5f * Rx, Cy - 2.5f * Ry, Cx + 2.5f * Rx, Cy + 2.5f * Ry, [&](TRgb &P, float &, float X, float Y) {
+      const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
+      const float K = Strength * std::exp(-(Dx * Dx + Dy * Dy) * 1.2f);
+      P.R += C.R * K, P.G += C.G * K, P.B += C.B * K;
+    });
+  }
+  // Darkens towards Dark by Amount inside a soft-edged rounded box.
+  void Shade(float X0, float Y0, float X1, float Y1, float Soft, TRgb Dark, float Amount) {
+    Each(X0 - Soft, Y0 - Soft, X1 + Soft, Y1 + Soft, [&](TRgb &P, float &, float X, float Y) {
+      const float D = DistRoundRect(X, Y, X0, Y0, X1, Y1, std::min(Soft, (X1 - X0) / 2));
+      P = Mix(P, Dark, Amount * (1 - SmoothStep(-Soft, Soft, D)));
+    });
+  }
+
+  // A mask painted in colours by pixel row.
+  template <class C> void Paint(const TMask &M, C ColourAtY, float Opacity = 1) {
+    const int Cx0 = int(std::floor(Clip[0] * Sx)), Cy0 = int(std::floor(Clip[1] * Sy));
+    const int Cx1 = std::min(PictureSize, int(std::ceil(Clip[2] * Sx))), Cy1 = std::min(PictureSize, int(std::ceil(Clip[3] * Sy)));
+    for (int y = 0; y < M.H; ++y) {
+      const int Ty = M.Y0 + y;
+      if (Ty < Cy0 || Ty >= Cy1) continue;
+      const TRgb Colour = ColourAtY((float(Ty) + 0.5f) / Sy);
+      for (int x = 0; x < M.W; ++x) {
+        const int Tx = M.X0 + x;
+        const float V = M.V[size_t(y) * M.W + x] * Opacity;
+        if (Tx < Cx0 || Tx >= Cx1 || V <= 0) continue;
+        TRgb &P = Px[size_t(Ty) * PictureSize + size_t(Tx)];
+        P = Mix(P, Colour, std::min(1.f, V));
+      }
+    }
+  }
+  void Paint(const TMask &M, TRgb C, float Opacity = 1) {
+    Paint(M, [C](float) { return C; }, Opacity);
+  }
+  // A mask added as light.
+  void Glow(const TMask &M, TRgb C, float Strength) {
+    for (int y = 0; y < M.H; ++y) {
+      const int Ty = M.Y0 + y;
+      if (Ty < 0 || Ty >= PictureSize) continue;
+      for (int x = 0; x < M.W; ++x) {
+        const int Tx = M.X0 + x;
+        const float V = M.V[size_t(y) * M.W + x] * Strength;
+        if (Tx < 0 || Tx >= PictureSize || V <= 0) continue;
+        TRgb &P = Px[size_t(Ty) * PictureSize + size_t(Tx)];
+        P.R += C.R * V, P.G += C.G * V, P.B += C.B * V;
+      }
+    }
+  }
+
+  std::vector<uint8_t> Png(bool WithAlpha) const {
+    const int Channels = WithAlpha ? 4 : 3;
+    std::vector<uint8_t> Raw(Px.size() * size_t(Channels));
+    auto Byte = [](float V) { return uint8_t(std::lround(Clamp01(V) * 255.f)); };
+    for (size_t i = 0; i < Px.size(); ++i) {
+      uint8_t *O = &Raw[i * size_t(Channels)];
+      O[0] = Byte(Px[i].R), O[1] = Byte(Px[i].G), O[2] = Byte(Px[i].B);
+      if (WithAlpha) O[3] = Byte(Alpha[i]);
+    }
+    std::vector<uint8_t> Out;
+    auto Append = [](void *Ctx, void *Data, int Size) {
+      auto *O = static_cast<std::vector<uint8_t> *>(Ctx);
+      O->insert(O->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
+    };
+    if (!stbi_write_png_to_func(Append, &Out, PictureSize, PictureSize, Channels, Raw.data(), PictureSize * Channels))
+      throw std::runtime_error("cannot encode a picture");
+    return Out;
+  }
+
+  std::vector<TRgb> Px;
+  std::vector<float> Alpha;
+
+private:
+  float Clip[4] = {0, 0, DesignW, DesignH};
+};
+
+// ---------------------------------------------------------------------------
+// The colours of a page
+
+struct TScheme {
+  TRgb Velvet;   // the wall's colour in the light
+  TRgb Deep;     // the wall's shadow colour
+  TRgb WoodLight, WoodDark;
+  TRgb Trim;     // brass of frames and rims
+  TRgb Spot;     // the light that falls on the wall
+};
+
+const TRgb Gold = Hex(0xFFE27A), DeepGold = Hex(0xC8780F), Brass = Hex(0xD8A640);
+const TRgb Ivory = Hex(0xF4ECD8), Ink = Hex(0x07040C);
+const TRgb LampColours[3] = {Hex(0xFFC850), Hex(0xFF5A3C), Hex(0xFFF0B0)};
+
+// ---------------------------------------------------------------------------
+// Reel symbols, centred on (Cx, Cy), about S design units tall
+
+void Cherries(TPicture &P, float Cx, float Cy, float S) {
+  const TRgb Stem = Hex(0x3C8C28), Leaf = Hex(0x4CAF38);
+  P.Line(Cx - 0.2f * S, Cy + 0.05f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
+  P.Line(Cx + 0.22f * S, Cy + 0.1f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
+  P.Solid(Cx - 0.05f * S, Cy - 0.48f * S, Cx + 0.45f * S, Cy - 0.24f * S,
+          [=](float X, float Y) {
+            // a leaf: an ellipse turned by 25 degrees
+            const float C = 0.906f, Sn = 0.423f, Dx = X - (Cx + 0.2f * S), Dy = Y - (Cy - 0.36f * S);
+            return DistEllipse(Dx * C + Dy * Sn, -Dx * Sn + Dy * C, 0, 0, 0.17f * S, 0.07f * S);
+          },
+          Leaf);
+  const float R = 0.2f * S;
+  const TPt Fruit[2] = {{Cx - 0.2f * S, Cy + 0.16f * S}, {Cx + 0.2f * S, Cy + 0.22f * S}};
+  for (const TPt &F : Fruit) {
+    P.Circle(F.X, F.Y, R + 0.02f * S, Hex(0x5A0010));
+    P.Shape(F.X - R, F.Y - R, F.X + R, F.Y + R, [=](float X, float Y) { return DistCircle(X, Y, F.X, F.Y, R); },
+            [=](float X, float Y) {
+              const float D = std::hypot(X - (F.X - 0.35f * R), Y - (F.Y - 0.35f * R)) / (1.6f * R);
+              return Mix(Hex(0xFF4A5A), Hex(0x9A0018), Clamp01(D));
+            });
+    P.Circle(F.X - 0.4f * R, F.Y - 0.4f * R, 0.22f * R, Hex(0xFFD8DC), 0.8f);
+  }
+}
+
+void Bell(TPicture &P, float Cx, float Cy, float S) {
+  const float Top = Cy - 0.38f * S, Rim = Cy + 0.22f * S;
+  auto Body = [=](float X, float Y) {
+    const float Dome = DistEllipse(X, Y, Cx, Cy - 0.14f * S, 0.25f * S, 0.25f * S);
+    const std::vector<TPt> Skirt = {{Cx - 0.25f * S, Cy - 0.14f * S}, {Cx + 0.25f * S, Cy - 0.14f * S},
+                                    {Cx + 0.40f * S, Rim}, {Cx - 0.40f * S, Rim}};
+    const float Lip = DistRoundRect(X, Y, Cx - 0.44f * S, Rim - 0.04f * S, Cx + 0.44f * S, Rim + 0.09f * S, 0.05f * S);
+    return std::min(std::min(Dome, DistPolygon(X, Y, Skirt)), Lip);
+  };
+  P.Circle(Cx, Rim + 0.14f * S, 0.09f * S, Hex(0x8A5A00));
+  P.Circle(Cx, Top, 0.06f * S, Hex(0x8A5A00));
+  P.Solid(Cx - 0.47f * S, Top, Cx + 0.47f * S, Rim + 0.12f * S, [&](float X, float Y) { return Body(X, Y) - 0.025f * S; },
+          Hex(0x7A4A00));
+  P.Shape(Cx - 0.45f * S, Top, Cx + 0.45f * S, Rim + 0.1f * S, Body, [=](float X, float) {
+    const float T = (X - (Cx - 0.12f * S)) / (0.5f * S);
+    return Mix(Hex(0xFFF2A0), Hex(0xD08A10), Clamp01(std::fabs(T)));
+  });
+}
+
+void Seven(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
+  const TMask M = F.Serif.Text("7", Cx, Cy - 0.36f * S, 0.72f * S, 0, 4);
+  P.Paint(Widen(M, std::max(1, int(S * 0.05f))), Hex(0x4A0008));
+  P.Paint(M, [=](float Y) { return Mix(Hex(0xFF6A50), Hex(0xB00010), Clamp01((Y - (Cy - 0.36f * S)) / (0.72f * S))); });
+}
+
+void Bar(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
+  P.RoundRect(Cx - 0.46f * S, Cy - 0.19f * S, Cx + 0.46f * S, Cy + 0.19f * S, 0.06f * S, Hex(0x303038), Hex(0x050508));
+  P.RoundRect(Cx - 0.42f * S, Cy - 0.15f * S, Cx + 0.42f * S, Cy + 0.15f * S, 0.04f * S, Hex(0x1A1A22), Hex(0x0A0A10));
+  P.Paint(F.Bold.Text("BAR", Cx, Cy - 0.1f * S, 0.2f * S, 0, 1), [](float) { return Hex(0xF4F0E8); });
+}
+
+enum TSymbol { SymCherries, SymSeven, SymBell, SymBar };
+
+void Symbol(TPicture &P, const TFonts &F, TSymbol Sym, float Cx, float Cy, float S) {
+  switch (Sym) {
+  case SymCherries: Cherries(P, Cx, Cy, S); break;
+  case SymSeven: Seven(P, F, Cx, Cy, S); break;
+  case SymBell: Bell(P, Cx, Cy, S); break;
+  case SymBar: Bar(P, F, Cx, Cy, S); break;
+  }
+}
+
+// A reel window: brass frame, the curved ivory reel with one symbol in the
+// middle and a little of the next ones above and below, under glass.
+// Dim < 1 puts the reel in the shade.
+void ReelWindow(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, float X1, float Y1, TSymbol Sym,
+                TSymbol Above, TSymbol Below, float Dim) {
+  P.RoundRect(X0 - 5, Y0 - 5, X1 + 5, Y1 + 5, 9, Sc.Trim, Times(Sc.Trim, 0.45f));
+  P.RoundRect(X0 - 2, Y0 - 2, X1 + 2, Y1 + 2, 6, Times(Sc.Trim, 0.35f), Times(Sc.Trim, 0.8f));
+  P.RoundRect(X0, Y0, X1, Y1, 4, Ivory, Ivory);
+  const float Cx = (X0 + X1) / 2, Cy = (Y0 + Y1) / 2, H = Y1 - Y0, S = std::min(X1 - X0, H * 0.62f) * 0.82f;
+  P.ClipTo(X0, Y0, X1, Y1);
+  Symbol(P, F, Sym, Cx, Cy, S);
+  Symbol(P, F, Above, Cx, Cy - H * 0.7f, S);
+  Symbol(P, F, Below, Cx, Cy + H * 0.7f, S);
+  // The reel's curvature and the glass.
+  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float &, float X, float Y) {
+    const float T = (Y - Y0) / H;
+    const float Curve = std::pow(std::sin(Pi * Clamp01(T)), 0.8f);
+    const float Gloss = 0.10f * std::exp(-std::pow((T - 0.3f) * 7.f, 2.f));
+    const float Side = 1 - 0.15f * std::pow(std::fabs((X - Cx) / ((X1 - X0) / 2)), 3.f);
+    C = Times(C, (0.18f + 0.82f * Curve) * Side * Dim);
+    C = Mix(C, Hex(0xFFFFFF), Gloss * Dim);
+  });
+  P.ClipTo();
+}
+
+// A lamp bulb with its socket and a soft halo.
+void Bulb(TPicture &P, float Cx, float Cy, float R, TRgb C, float Lit) {
+  P.Circle(Cx, Cy, R * 1.45f, Hex(0x140A04));
+  P.Circle(Cx, Cy, R * 1.3f, Hex(0x5A4020));
+  P.Shape(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); },
+          [=](float X, float Y) {
+            const float D = Clamp01(std::hypot(X - (Cx - 0.3f * R), Y - (Cy - 0.3f * R)) / (1.5f * R));
+            return Mix(Mix(Hex(0xFFFFF0), C, 0.3f + 0.7f * (1 - Lit)), Times(C, 0.35f + 0.3f * Lit), D);
+          });
+  if (Lit > 0) P.Light(Cx, Cy, R * 2.6f, R * 2.6f, C, 0.22f * Lit);
+}
+
+// ---------------------------------------------------------------------------
+// The room
+
+// Pleated velvet over the whole picture, a spot of light from above and a
+// dark, calm middle.
+void Velvet(TPicture &P, const TScheme &Sc, int Seed) {
+  P.All([&](TRgb &C, float &, float X, float Y) {
+    const float Wave = X / 46.f + 0.35f * std::sin(X / 97.f + 1.3f) + 0.25f * (Noise(X / 60.f, Y / 260.f, Seed) - 0.5f);
+    const float Fold = 0.5f + 0.5f * std::sin(Wave * 2 * Pi);
+    const float Sheen = std::pow(Fold, 3.f);
+    const float Fibre = (Noise(X * 0.9f, Y * 0.35f, Seed + 5) - 0.5f) * 0.06f;
+    const float Vertical = 1 - 0.45f * SmoothStep(80, 600, Y);
+    const float Light = (0.5f + 0.36f * Fold + 0.16f * Sheen + Fibre) * Vertical;
+    C = Mix(Sc.Deep, Sc.Velvet, Clamp01(Light * 0.9f));
+  });
+}
+
+// The wood of a pilaster or rail: vertical grain.
+TRgb Wood(const TScheme &Sc, float X, float Y, int Seed) {
+  const float Warp = Fbm(X / 40.f, Y / 160.f, Seed, 3);
+  const float Grain = 0.5f + 0.5f * std::sin((X + Warp * 38.f) * 0.55f);
+  const float Streak = Fbm(X / 6.f, Y / 90.f, Seed + 40, 2);
+  return Mix(Sc.WoodDark, Sc.WoodLight, Clamp01(0.25f + 0.35f * Grain * Grain + 0.45f * (Streak - 0.3f)));
+}
+
+void WoodPanel(TPicture &P, const TScheme &Sc, float X0, float Y0, float X1, float Y1, int Seed) {
+  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float &, float X, float Y) {
+    const float Edge = std::min(std::min(X - X0, X1 - X), std::min(Y - Y0, Y1 - Y));
+    const float Bevel = Edge < 4 ? (X - X0 < 4 || Y - Y0 < 4 ? 1.35f : 0.55f) : 1.f;
+    C = Times(Wood(Sc, X, Y, Seed), Bevel);
+  });
+}
+
+struct TWindow {
+  float Y0, Y1;
+  TSymbol Sym, Above, Below;
+};
+
+// A pilaster from X0 to X1 down to Y1: the panel, a sunk inner field with a
+// brass line, reel windows and a lamp strip along the side that faces the
+// middle (Inner: +1 to the right, -1 to the left). Lamps skip QuietY0..QuietY1.
+void Pilaster(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float X1, float Y0, float Y1, int Inner,
+              const std::vector<TWindow> &Windows, float QuietY0, float QuietY1, int Seed) {
+  WoodPanel(P, Sc, X0, Y0, X1, Y1, Seed);
+  const float Ix0 = X0 + 12, Ix1 = X1 - 12;
+  P.Shade(Ix0, Y0 + 14, Ix1, Y1 - 14, 3, Hex(0x000000), 0.45f);
+  P.Solid(Ix0 - 2, Y0 + 12, Ix1 + 2, Y1 - 12,
+          [=](float X, float Y) {
+            return std::fabs(DistRoundRect(X, Y, Ix0, Y0 + 14, Ix1, Y1 - 14, 5)) - 0.9f;
+          },
+          Sc.Trim, 0.85f);
+  // Shadow the pilaster throws on the wall beside it.
+  const float Sx0 = Inner > 0 ? X1 : X0 - 26, Sx1 = Inner > 0 ? X1 + 26 : X0;
+  P.Each(Sx0, Y0, Sx1, Y1, [&](TRgb &C, float &, float X, float) {
+    const float D = Inner > 0 ? X - X1 : X0 - X;
+    C = Times(C, 0.45f + 0.55f * SmoothStep(0, 26, D));
+  });
+  const float Wx0 = Ix0 + 14, Wx1 = Ix1 - 14;
+  for (const TWindow &W : Windows) ReelWindow(P, F, Sc, Wx0, W.Y0, Wx1, W.Y1, W.Sym, W.Above, W.Below, 0.82f);
+  // The lamp strip on the edge towards the middle.
+  const float Lx = Inner > 0 ? X1 - 6 : X0 + 6;
+  int k = 0;
+  for (float Y = Y0 + 20; Y < Y1 - 12; Y += 22, ++k) {
+    if (Y > QuietY0 && Y < QuietY1) continue;
+    Bulb(P, Lx, Y, 3.2f, LampColours[k % 2], k % 3 == 0 ? 0.35f : 1.f);
+  }
+}
+
+// The marquee: a wooden rail along the top with a row of bulbs.
+void Marquee(TPicture &P, const TScheme &Sc, float Y1, int Seed) {
+  WoodPanel(P, Sc, 0, 0, DesignW, Y1, Seed);
+  P.Rect(0, Y1 - 2, DesignW, Y1, Times(Sc.Trim, 0.8f));
+  P.Each(0, Y1, DesignW, Y1 + 18, [&](TRgb &C, float &, float, float Y) { C = Times(C, 0.5f + 0.5f * SmoothStep(Y1, Y1 + 18, Y)); });
+  int k = 0;
+  for (float X = 14; X < DesignW; X += 28, ++k) Bulb(P, X, Y1 / 2, 3.4f, LampColours[k % 3], k % 2 ? 1.f : 0.6f);
+}
+
+// The skirting: a dark rail under the hint box.
+void Skirting(TPicture &P, const TScheme &Sc, float Y0, int Seed) {
+  P.Each(0, Y0, DesignW, DesignH, [&](TRgb &C, float &, float X, float Y) {
+    const TRgb W = Times(Wood(Sc, X, Y * 3.f, Seed), 0.2f);
+    C = Mix(C, W, SmoothStep(Y0, Y0 + 14, Y));
+  });
+  P.Rect(0, Y0 + 13, DesignW, Y0 + 14.5f, Times(Sc.Trim, 0.55f));
+}
+
+// The glowing title centred in the box X0..X1 with its cap line at Y, its
+// cap height Cap or less so that it fits.
+void Title(TPicture &P, const TFonts &F, float X0, float X1, float Y, float Cap, const TScheme &Sc) {
+  const std::string Text = "ZUFALLSKISTE 2";
+  Cap = std::min(Cap, Cap * (X1 - X0) / F.Bold.Width(Text, Cap));
+  const int Margin = int(Cap * 0.5f);
+  const TMask M = F.Bold.Text(Text, (X0 + X1) / 2, Y, Cap, 0, Margin);
+  TMask Halo = Widen(M, 3);
+  Blur(Halo, int(Cap * 0.16f));
+  P.Glow(Halo, Mix(Sc.Spot, Hex(0xFF9020), 0.6f), 0.85f);
+  TMask Rim = Widen(M, std::max(2, int(Cap * 0.07f)));
+  TMask Drop = Rim;
+  Drop.X0 += int(Cap * 0.06f), Drop.Y0 += int(Cap * 0.08f);
+  Blur(Drop, 2);
+  P.Paint(Drop, Ink, 0.8f);
+  P.Paint(Rim, [&](float Yd) { return Mix(Hex(0x6A1804), Hex(0x2A0800), Clamp01((Yd - Y) / Cap)); });
+  P.Paint(M, [&](float Yd) {
+    const float T = Clamp01((Yd - Y) / Cap);
+    TRgb C = Mix(Gold, DeepGold, T);
+    return Mix(C, Hex(0xFFFFF0), 0.55f * std::exp(-std::pow((T - 0.28f) * 6.f, 2.f)));
+  });
+}
+
+// A lit sign with the title: a brass frame set with bulbs round a dark
+// board, hung in front of the wall.
+void Sign(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, float X1, float Y1) {
+  P.Shade(X0 + 6, Y0 + 10, X1 + 6, Y1 + 10, 14, Ink, 0.7f);
+  P.RoundRect(X0, Y0, X1, Y1, 16, Mix(Sc.Trim, Hex(0xFFFFFF), 0.25f), Times(Sc.Trim, 0.4f));
+  P.RoundRect(X0 + 4, Y0 + 4, X1 - 4, Y1 - 4, 13, Times(Sc.Trim, 0.3f), Times(Sc.Trim, 0.75f));
+  P.RoundRect(X0 + 14, Y0 + 14, X1 - 14, Y1 - 14, 8, Times(Sc.Trim, 0.25f), Mix(Sc.Trim, Hex(0xFFFFFF), 0.2f));
+  P.RoundRect(X0 + 16, Y0 + 16, X1 - 16, Y1 - 16, 7, Mix(Sc.Deep, Sc.Velvet, 0.35f), Times(Sc.Deep, 0.6f));
+  // Bulbs along the frame, evenly spaced on its middle line.
+  const float Bx0 = X0 + 9, By0 = Y0 + 9, Bx1 = X1 - 9, By1 = Y1 - 9;
+  const float Along = 2 * (Bx1 - Bx0) + 2 * (By1 - By0);
+  const int Count = int(Along / 21);
+  for (int k = 0; k < Count; ++k) {
+    float D = Along * float(k) / float(Count), X, Y;
+    if (D < Bx1 - Bx0) X = Bx0 + D, Y = By0;
+    else if ((D -= Bx1 - Bx0) < By1 - By0) X = Bx1, Y = By0 + D;
+    else if ((D -= By1 - By0) < Bx1 - Bx0) X = Bx1 - D, Y = By1;
+    else D -= Bx1 - Bx0, X = Bx0, Y = By1 - D;
+    Bulb(P, X, Y, 3.0f, LampColours[k % 3 == 1 ? 1 : 0], k % 2 ? 1.f : 0.55f);
+  }
+  const float Inner = Y1 - Y0 - 32;
+  Title(P, F, X0 + 40, X1 - 40, Y0 + 16 + Inner * 0.2f, Inner * 0.6f, Sc);
+}
+
+// A coin of two marks, seen from the front.
+void Coin(TPicture &P, const TFonts &F, float Cx, float Cy, float R) {
+  P.Circle(Cx + 1.5f, Cy + 2, R, Ink, 0.6f);
+  P.Shape(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); },
+          [=](float X, float Y) {
+            const float T = Clamp01(((X - Cx) + (Y - Cy)) / (2.8f * R) + 0.5f);
+            return Mix(Hex(0xFFF0B0), Hex(0x8A5A10), T);
+          });
+  P.Solid(Cx - R, Cy - R, Cx + R, Cy + R,
+          [=](float X, float Y) { return std::fabs(DistCircle(X, Y, Cx, Cy, R * 0.84f)) - R * 0.035f; },
+          Hex(0x7A4A08), 0.8f);
+  const TMask Two = F.Serif.Text("2", Cx, Cy - R * 0.5f, R * 0.72f, 0, 2);
+  TMask Shadow = Two;
+  Shadow.X0 += 2, Shadow.Y0 += 2;
+  P.Paint(Shadow, Hex(0x6A4008), 0.8f);
+  P.Paint(Two, Hex(0xFFF6C8), 0.9f);
+  P.Paint(F.Bold.Text("DM", Cx, Cy + R * 0.33f, R * 0.2f, 0, 1), Hex(0x6A4008), 0.9f);
+}
+
+// ---------------------------------------------------------------------------
+// The pages
+
+const TScheme Burgundy{Hex(0x5A1424), Hex(0x12030A), Hex(0x6A3A1C), Hex(0x1E0C06), Brass, Hex(0xFFB060)};
+const TScheme Navy{Hex(0x1C2A66), Hex(0x04060F), Hex(0x5A341C), Hex(0x1A0B06), Brass, Hex(0x80A8FF)};
+const TScheme Plum{Hex(0x3C1A4A), Hex(0x07030C), Hex(0x4A2A1A), Hex(0x140805), Brass, Hex(0xC090FF)};
+const TScheme Violet{Hex(0x3E1260), Hex(0x08030F), Hex(0x5E3620), Hex(0x1A0B06), Brass, Hex(0xE070FF)};
+const TScheme Teal{Hex(0x0E3A4E), Hex(0x020A10), Hex(0x5E3A1E), Hex(0x1A0C06), Brass, Hex(0x70E0FF)};
+const TScheme Umber{Hex(0x3C1C16), Hex(0x080403), Hex(0x5A361C), Hex(0x180A05), Brass, Hex(0xFFC080)};
+
+const float PilasterW = 118;
+const float MarqueeH = 18;
+const float SkirtingY = 528;
+
+struct TLayout {
+  std::vector<TWindow> Left, Right;
+  float QuietY0 = 0, QuietY1 = 0; // no lamps there (text reaches the sides)
+  bool Coins = true;              // a coin at the top of each pilaster
+};
+
+// Reel windows at the given tops, 96 high, with their symbols.
+TLayout Windows(std::initializer_list<float> Tops, bool Coins) {
+  static const TSymbol Left[4][3] = {{SymCherries, SymBar, SymSeven},
+                                     {SymSeven, SymCherries, SymBell},
+                                     {SymBell, SymSeven, SymBar},
+                                     {SymBar, SymBell, SymCherries}};
+  static const TSymbol Right[4][3] = {{SymBar, SymBell, SymSeven},
+                                      {SymSeven, SymBar, SymCherries},
+                                      {SymCherries, SymSeven, SymBell},
+                                      {SymBell, SymCherries, SymBar}};
+  TLayout L;
+  L.Coins = Coins;
+  int k = 0;
+  for (float Y : Tops) {
+    const int i = k++ % 4;
+    L.Left.push_back({Y, Y + 96, Left[i][0], Left[i][1], Left[i][2]});
+    L.Right.push_back({Y, Y + 96, Right[i][0], Right[i][1], Right[i][2]});
+  }
+  return L;
+}
+
+// Walls, marquee, pilasters, skirting and the calm middle of every page.
+void Room(TPicture &P, const TFonts &F, const TScheme &Sc, const TLayout &L, int Seed) {
+  Velvet(P, Sc, Seed);
+  // Light from above on the wall, strongest at the top.
+  P.Light(DesignW / 2, 60, 330, 160, Times(Sc.Spot, 0.35f), 0.32f);
+  // The quiet middle where the menu lines stand.
+  P.Shade(PilasterW + 40, 120, DesignW - PilasterW - 40, SkirtingY + 20, 70, Sc.Deep, 0.62f);
+  Pilaster(P, F, Sc, 0, PilasterW, MarqueeH, SkirtingY, +1, L.Left, L.QuietY0, L.QuietY1, Seed + 1);
+  Pilaster(P, F, Sc, DesignW - PilasterW, DesignW, MarqueeH, SkirtingY, -1, L.Right, L.QuietY0, L.QuietY1, Seed + 2);
+  if (L.Coins) {
+    Coin(P, F, PilasterW / 2 - 3, 70, 25);
+    Coin(P, F, DesignW - PilasterW / 2 + 3, 70, 25);
+  }
+  Skirting(P, Sc, SkirtingY, Seed + 3);
+  Marquee(P, Sc, MarqueeH, Seed + 4);
+}
+
+TPicture MainPage(const TFonts &F) {
+  TPicture P;
+  Room(P, F, Burgundy, Windows({222, 364}, false), 11);
+  Sign(P, F, Burgundy, 34, 30, DesignW - 34, 172);
+  return P;
+}
+
+TPicture SetupPage(const TFonts &F) {
+  TPicture P;
+  Room(P, F, Navy, Windows({124, 262, 400}, true), 23);
+  return P;
+}
+
+TPicture DefaultPage(const TFonts &F) {
+  TPicture P;
+  Room(P, F, Umber, Windows({124, 262, 400}, true), 31);
+  return P;
+}
+
+TPicture LanguagePage(const TFonts &F) {
+  TPicture P;
+  Room(P, F, Teal, Windows({222, 364}, false), 47);
+  Sign(P, F, Teal, 40, 64, DesignW - 40, 178);
+  return P;
+}
+
+TPicture QuitPage(const TFonts &F) {
+  TPicture P;
+  TLayout L = Windows({196}, false);
+  // YES and NO stand at the sides at y 380: no lamps there.
+  L.QuietY0 = 360, L.QuietY1 = 425;
+  Room(P, F, Violet, L, 59);
+  Coin(P, F, PilasterW / 2 - 3, 470, 27);
+  Coin(P, F, DesignW - PilasterW / 2 + 3, 470, 27);
+  Sign(P, F, Violet, 34, 30, DesignW - 34, 160);
+  // Three sevens in a row: the jackpot before closing time.
+  for (int i = 0; i < 3; ++i) {
+    const float X0 = DesignW / 2 - 105 + float(i) * 74;
+    ReelWindow(P, F, Violet, X0, 190, X0 + 62, 276, SymSeven, SymBar, SymCherries, 0.7f);
+  }
+  return P;
+}
+
+TPicture MachinePage(const TFonts &F) {
+  TPicture P;
+  Room(P, F, Plum, Windows({124, 262, 400}, true), 71);
+  // The stage: a dim pool of light on the floor where the machine stands.
+  P.Light(DesignW / 2, 470, 210, 34, Hex(0xFFE0B0), 0.10f);
+  // The machine shows through the middle; the picture fades in towards the
+  // pilasters and at top and bottom.
+  P.All([](TRgb &, float &A, float X, float Y) {
+    const float D = DistEllipse(X, Y, DesignW / 2, 300, 250, 250);
+    A = 0.12f + 0.88f * SmoothStep(-60, 40, D);
+  });
+  return P;
+}
+
+struct TPage {
+  const char *Name;
+  TPicture (*Make)(const TFonts &);
+  bool Transparent;
+};
+
+const TPage Pages[] = {
+    {"DEFAULT.K7G", DefaultPage, false}, {"G-1.K7G", MainPage, false},     {"G-2.K7G", SetupPage, false},
+    {"G-49.K7G", MachinePage, true},     {"G-99.K7G", QuitPage, false},    {"LANGUAGE.K7G", LanguagePage, false},
+};
+
 void Generate(datagen::DataWriter &W) {
-  const int Width = 512, Height = 512;
-  for (const TPictureSpec &S : Pictures) {
-    std::vector<uint8_t> Px = MakePicture(S, Width, Height), Png;
-    if (!stbi_write_png_to_func(AppendBytes, &Png, Width, Height, 4, Px.data(), Width * 4))
-      throw std::runtime_error(std::string("cannot encode ") + S.Name);
-    W.WriteScrambled(std::string("GRAPHICS\\") + S.Name, Png);
+  const TFonts Fonts;
+  // Speed over the last few per cent of file size; the pictures are drawn
+  // side by side.
+  stbi_write_png_compression_level = 5;
+  const size_t N = sizeof Pages / sizeof Pages[0];
+  std::vector<std::vector<uint8_t>> Png(N);
+  std::vector<std::string> Errors(N);
+  std::vector<std::thread> Workers;
+  for (size_t i = 0; i < N; ++i)
+    Workers.emplace_back([&, i] {
+      try {
+        Png[i] = Pages[i].Make(Fonts).Png(Pages[i].Transparent);
+      } catch (const std::exception &Ex) {
+        Errors[i] = Ex.what();
+      }
+    });
+  for (std::thread &T : Workers) T.join();
+  for (size_t i = 0; i < N; ++i) {
+    if (!Errors[i].empty()) throw std::runtime_error(Errors[i]);
+    W.WriteScrambled(std::string("GRAPHICS\\") + Pages[i].Name, Png[i]);
   }
 }
 

@@ -35,7 +35,9 @@ bool SdlVideo::Init() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The close box is a window event only; SDL_QUIT stays the signal that
   // the process is asked to end.
+#ifdef SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char *Driver = SDL_GetCurrentVideoDriver();
   HeadlessDriver = Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
