@@ -15,7 +15,7 @@
 #include "platform/null/null_video.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
-#include "program_harness.h"
+#include "program/program_harness.h"
 #include "shell/core/u_Halt.h"
 #include "shell/u_Callbacks.h"
 #include "shell/variables/u_Variables.h"
