@@ -104,10 +104,7 @@ protected:
   }
   // Keys as the platform's keyboard state holds them.
   void Key(uint8_t Dik, bool Down) {
-    platform::PlatformEvent Ev;
-    Ev.Type = Down ? platform::PlatformEvent::KeyDown : platform::PlatformEvent::KeyUp;
-    Ev.Dik = Dik;
-    Video.Push(Ev);
+    Video.Push(KeyEvent(Dik, Down));
     MSG Msg;
     while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
     }
