@@ -35,6 +35,11 @@ void WaitForTrackStart() {
 
 void TMenu::PlayMusic(uint8_t Choice) {
   if (!MusicEngine) return;
+  // Choice 0 is "music off": there is no track 0 to load.
+  if (Choice == 0) {
+    MusicTrack = 0;
+    return;
+  }
   MusicTrack = Choice == 1 ? uint8_t(Random(TracksPerLanguage) + 1) : uint8_t(Choice - 1);
   MusicEngine->LoadOggFile("MUSIC\\" + std::to_string(int(MusicTrack) - 1) + ".OGG", MusicSlot, 1,
                            ScrambleBaseSeed, true);

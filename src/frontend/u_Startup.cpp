@@ -43,10 +43,10 @@ int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64
   return V < Min || V > Max ? Default : V;
 }
 
-uint8_t CountLines(const TStringList &List) {
+uint8_t CountLines(const TStringList &List, uint8_t Blocks) {
   size_t N = List.size();
   if (N > 0 && List.back().empty()) --N;
-  return uint8_t(std::min<size_t>(N, 255));
+  return uint8_t(std::min<size_t>(N / (Blocks ? Blocks : 1), 255));
 }
 
 bool LoadPictureFile(const std::string &File, TQVTexture &Texture) {
@@ -234,9 +234,9 @@ void TMenu::LoadLists() {
   LanguageCount = ReadListFile("LANGS.TXT", List) ? CountLines(List) : 1;
   // The lists below hold one block per language.
   if (LanguageCount == 0) LanguageCount = 1;
-  TracksPerLanguage = ReadListFile("MUSIC.TXT", List) ? uint8_t(CountLines(List) / LanguageCount) : 0;
-  DetailLevelCount = ReadListFile("MESHES.TXT", List) ? uint8_t(CountLines(List) / LanguageCount) : 0;
-  TextureLevelCount = ReadListFile("TEXTURES.TXT", List) ? uint8_t(CountLines(List) / LanguageCount) : 0;
+  TracksPerLanguage = ReadListFile("MUSIC.TXT", List) ? CountLines(List, LanguageCount) : 0;
+  DetailLevelCount = ReadListFile("MESHES.TXT", List) ? CountLines(List, LanguageCount) : 0;
+  TextureLevelCount = ReadListFile("TEXTURES.TXT", List) ? CountLines(List, LanguageCount) : 0;
   FontCount = ReadListFile("FONTS.TXT", List) ? CountLines(List) : 1;
   if (FontCount == 0) FontCount = 1;
 

@@ -16,9 +16,9 @@ bool ReadListFile(const std::string &Name, TStringList &List);
 // Line Index as a decimal whole number when it lies in Min..Max, else
 // Default (also for a missing line).
 int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64_t Min, int64_t Max);
-// Lines of a list file as the loading counts them: one less when the last
-// line is empty; at most 255.
-uint8_t CountLines(const TStringList &List);
+// Lines of a list file as the loading counts them (one less when the last
+// line is empty), divided by Blocks (languages); at most 255.
+uint8_t CountLines(const TStringList &List, uint8_t Blocks = 1);
 // The picture File (a path of the data folder) into Texture; false, with
 // the texture left empty, when the file is missing or not a picture.
 bool LoadPictureFile(const std::string &File, TQVTexture &Texture);

@@ -53,6 +53,14 @@ inline void CopyData(const fs::path &Root) {
 // DirectInput key codes the scripts use.
 constexpr uint8_t DikEscape = 1, DikSpace = 57, DikF1 = 0x3B, DikF5 = 0x3F, DikLeftShift = 42, DikI = 23;
 
+// The event of a key going down or up (Dik: DirectInput key code).
+inline platform::PlatformEvent KeyEvent(uint8_t Dik, bool Down) {
+  platform::PlatformEvent E;
+  E.Type = Down ? platform::PlatformEvent::KeyDown : platform::PlatformEvent::KeyUp;
+  E.Dik = Dik;
+  return E;
+}
+
 class TUser;
 using TScript = std::function<void(TUser &)>;
 
@@ -100,12 +108,7 @@ public:
     E.Type = platform::PlatformEvent::ButtonUp;
     Events.push_back(E);
   }
-  void Key(uint8_t Dik, bool Down) {
-    platform::PlatformEvent E;
-    E.Type = Down ? platform::PlatformEvent::KeyDown : platform::PlatformEvent::KeyUp;
-    E.Dik = Dik;
-    Events.push_back(E);
-  }
+  void Key(uint8_t Dik, bool Down) { Events.push_back(KeyEvent(Dik, Down)); }
   void CloseWindow() {
     platform::PlatformEvent E;
     E.Type = platform::PlatformEvent::Close;

@@ -3,9 +3,11 @@
 // missing (the fallback, the default, or the end with a message and a
 // non-zero status).
 #include "engine/u_Encrypt.h"
+#include "engine/u_texture.h"
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_MenuFont.h"
 #include "game/u_Machine.h"
+#include "platform/win/files.h"
 #include "program_harness.h"
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
@@ -25,6 +27,16 @@ void WatchLoading(TUser &U) {
   U.Record("after" + std::to_string(U.Frame - 1), S.str());
   if (LoadingStep == 1) {
     U.Record("splash.width", BackgroundTexture.Width * (BackgroundTexture.Texture != nullptr));
+    // Whether the picture shown is the fallback picture.
+    TQVTexture Default;
+    bool IsDefault = false;
+    if (BackgroundTexture.Texture && platform::FileExists("GRAPHICS\\DEFAULT.K7G")) {
+      LoadTextureFromFile("GRAPHICS\\DEFAULT.K7G", 0, 1, Default, 1, ScrambleBaseSeed, true);
+      IsDefault =
+          Default.Texture && Default.Texture->Levels[0].Pixels == BackgroundTexture.Texture->Levels[0].Pixels;
+      ReleaseTexture(Default);
+    }
+    U.Record("splash.default", IsDefault);
     U.Record("cover", NextBackgroundTexture.Texture != nullptr);
   }
   if (GameState == GameStateMenus) {
@@ -91,6 +103,7 @@ TEST_F(Loading, OneStepPerFrameThenTheLanguagePageOfAFirstStart) {
   EXPECT_EQ(R.Value("after101"), "10/101/111") << "the menus take over after 101 loading frames";
   EXPECT_EQ(R.Value("step"), "101");
   EXPECT_EQ(R.Value("splash.width"), "1024");
+  EXPECT_EQ(R.Value("splash.default"), "0");
   EXPECT_EQ(R.Value("cover"), "1");
   EXPECT_EQ(R.Value("page"), "98");
   EXPECT_EQ(R.Value("kind"), "2");
@@ -135,7 +148,7 @@ TEST_F(Loading, MissingFiles) {
        StoppedByScript,
        {{"page", "1"}, {"picture", "DEFAULT.K7G"}},
        nullptr},
-      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.width", "1024"}, {"page", "98"}}, nullptr},
+      {{"GRAPHICS/SPLASH.K7G"}, StoppedByScript, {{"splash.default", "1"}, {"page", "98"}}, nullptr},
       {{"GRAPHICS/SPLASH.K7G", "GRAPHICS/DEFAULT.K7G"},
        StoppedByScript,
        {{"splash.width", "0"}, {"page", "98"}},
@@ -189,6 +202,22 @@ TEST_F(Loading, ListCountsLeaveOutAnEmptyLastLineAndDivideByTheLanguages) {
   EXPECT_EQ(R.Value("languages"), "2");
   EXPECT_EQ(R.Value("tracks"), "3");
   EXPECT_EQ(R.Value("fonts"), "1");
+}
+
+TEST_F(Loading, CountsAreClampedTo255) {
+  TStringList Languages, Music, Fonts(300, "SANS");
+  for (int i = 0; i < 300; ++i)
+    Languages.push_back("L" + std::to_string(i));
+  for (int i = 0; i < 600; ++i)
+    Music.push_back("T" + std::to_string(i));
+  WriteList(Dir.Path, "LANGS.TXT", Languages);
+  WriteList(Dir.Path, "MUSIC.TXT", Music);
+  WriteList(Dir.Path, "FONTS.TXT", Fonts);
+  TRunResult R = Run();
+  ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
+  EXPECT_EQ(R.Value("languages"), "255");
+  EXPECT_EQ(R.Value("tracks"), "2") << "600 lines in 255 blocks";
+  EXPECT_EQ(R.Value("fonts"), "255");
 }
 
 TEST_F(Loading, AnEmptyLanguageListCountsAsOneLanguage) {

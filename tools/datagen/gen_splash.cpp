@@ -69,9 +69,14 @@ public:
   std::vector<TRgb> Px;
   std::vector<double> Alpha;
 
-  template <class F> void Each(F Fn) {
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x)
+  template <class F> void Each(F Fn) { EachIn(0, 0, W / Sx, H / Sy, Fn); }
+  // The pixels of the design rectangle X0..X1 x Y0..Y1 and a margin of two
+  // pixels around it.
+  template <class F> void EachIn(double X0, double Y0, double X1, double Y1, F Fn) {
+    const int Left = std::max(0, int(X0 * Sx) - 2), Right = std::min(W, int(X1 * Sx) + 3);
+    const int Top = std::max(0, int(Y0 * Sy) - 2), Bottom = std::min(H, int(Y1 * Sy) + 3);
+    for (int y = Top; y < Bottom; ++y)
+      for (int x = Left; x < Right; ++x)
         Fn(x, y, (x + 0.5) / Sx, (y + 0.5) / Sy, Px[size_t(y) * W + x]);
   }
   void Blend(int x, int y, TRgb C, double A) {
@@ -82,7 +87,7 @@ public:
   // A rounded rectangle in design units, with a soft edge one pixel wide.
   void RoundRect(double X0, double Y0, double X1, double Y1, double Radius, TRgb Top, TRgb Bottom,
                  double A = 1) {
-    Each([&](int x, int y, double dx, double dy, TRgb &) {
+    EachIn(X0, Y0, X1, Y1, [&](int x, int y, double dx, double dy, TRgb &) {
       const double Cx = std::clamp(dx, X0 + Radius, X1 - Radius),
                    Cy = std::clamp(dy, Y0 + Radius, Y1 - Radius);
       const double Ex = (dx - Cx) * Sx, Ey = (dy - Cy) * Sy;
@@ -92,7 +97,7 @@ public:
     });
   }
   void Circle(double Cx, double Cy, double R, TRgb C, double A = 1) {
-    Each([&](int x, int y, double dx, double dy, TRgb &) {
+    EachIn(Cx - R, Cy - R, Cx + R, Cy + R, [&](int x, int y, double dx, double dy, TRgb &) {
       const double Ex = (dx - Cx) * Sx, Ey = (dy - Cy) * Sy;
       const double D = std::sqrt(Ex * Ex + Ey * Ey) - R * std::min(Sx, Sy);
       const double Cover = std::clamp(0.5 - D, 0.0, 1.0);

@@ -15,7 +15,7 @@
 #include "platform/null/null_video.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
-#include "program_harness.h"
+#include "program/program_harness.h"
 #include "shell/core/u_Halt.h"
 #include "shell/u_Callbacks.h"
 #include "shell/variables/u_Variables.h"
@@ -104,10 +104,7 @@ protected:
   }
   // Keys as the platform's keyboard state holds them.
   void Key(uint8_t Dik, bool Down) {
-    platform::PlatformEvent Ev;
-    Ev.Type = Down ? platform::PlatformEvent::KeyDown : platform::PlatformEvent::KeyUp;
-    Ev.Dik = Dik;
-    Video.Push(Ev);
+    Video.Push(KeyEvent(Dik, Down));
     MSG Msg;
     while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
     }

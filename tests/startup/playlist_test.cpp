@@ -94,6 +94,14 @@ TEST_F(Playlist, ATrackThatDoesNotStartTurnsTheMusicOffAfterFiveSeconds) {
   EXPECT_EQ(GetTickCount() - Later, 100u) << "no further attempt";
 }
 
+TEST_F(Playlist, ChoiceZeroStartsNothing) {
+  const uint32_t Before = GetTickCount();
+  M.PlayMusic(0);
+  EXPECT_EQ(MusicTrack, 0);
+  EXPECT_EQ(MusicEngine->OggCount, 0);
+  EXPECT_EQ(GetTickCount(), Before) << "no wait for a track that does not exist";
+}
+
 TEST_F(Playlist, TheVolumeOfTheOptionAndNoMusicWithoutADevice) {
   for (uint8_t V : {0, 29, 49}) {
     MusicVolume = V;
