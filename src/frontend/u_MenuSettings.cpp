@@ -4,6 +4,7 @@
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
 #include "frontend/u_Startup.h"
+#include "frontend/u_MenuText.h"
 #include "engine/u_error.h"
 #include "game/u_MachineDefinition.h"
 #include "platform/win/files.h"
@@ -57,7 +58,7 @@ void TMenu::LoadStartupSettings() {
   std::string Code = "1608000600";
   Language = 0;
   TStringList List;
-  if (startup::ReadListFile(SettingsFileName, List)) {
+  if (ReadMenuList(SettingsFileName, List)) {
     if (!List.empty()) Code = List[0];
     Language = uint8_t(LineNumber(List, 1, 0, 0, 255));
     // Only types 0..16 exist.
@@ -108,7 +109,7 @@ void TMenu::LoadStartupSettings() {
   // A design size of 0 would leave nothing to scale by.
   DisplaySetup.DesignWidth = 800;
   DisplaySetup.DesignHeight = 600;
-  if (startup::ReadListFile(DesignSizeFileName, List)) {
+  if (ReadMenuList(DesignSizeFileName, List)) {
     DisplaySetup.DesignWidth = uint16_t(LineNumber(List, 0, 0, 0, 65535));
     DisplaySetup.DesignHeight = uint16_t(LineNumber(List, 1, 0, 0, 65535));
     if (DisplaySetup.DesignWidth == 0) DisplaySetup.DesignWidth = 800;
@@ -118,7 +119,7 @@ void TMenu::LoadStartupSettings() {
 
 void TMenu::LoadSettings() {
   TStringList List;
-  if (!startup::ReadListFile(SettingsFileName, List)) {
+  if (!ReadMenuList(SettingsFileName, List)) {
     MusicVolume = 29;
     MusicChoice = 1;
     MusicTrack = 0;

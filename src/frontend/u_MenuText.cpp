@@ -1,4 +1,5 @@
 #include "frontend/u_MenuText.h"
+#include <cstdio>
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
 #include "frontend/kit/u_Menu.h"
@@ -21,7 +22,8 @@ bool ReadMenuList(const std::string &Name, TStringList &List) {
   try {
     TEncrypt E;
     E.LoadStringList(Name, 1, List, ScrambleBaseSeed, true);
-  } catch (const EProgramError &) {
+  } catch (const EProgramError &Ex) {
+    std::fprintf(stderr, "%s\n", Ex.what());
     List.clear();
     return false;
   }

@@ -5,6 +5,7 @@
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_Startup.h"
+#include "frontend/u_MenuText.h"
 #include "platform/win/timer.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
@@ -62,7 +63,7 @@ void TMenu::KeepMusicPlaying() {
 void TMenu::LoadCursor() {
   startup::LoadPictureFile("GRAPHICS\\CURSOR.K7P", CursorTexture);
   TStringList List;
-  startup::ReadListFile("CURSOR.TXT", List);
+  ReadMenuList("CURSOR.TXT", List);
   Mouse.HotSpotX = int8_t(startup::ListNumber(List, 0, 0, -128, 127));
   Mouse.HotSpotY = int8_t(startup::ListNumber(List, 1, 0, -128, 127));
   Mouse.CursorColor = uint32_t(startup::ListNumber(List, 2, 4294967295LL, 0, 4294967295LL));

@@ -1,6 +1,7 @@
 // Start-up picture and stepped loading: TMenu::FrameStartup, LoadLists,
 // SetVisualDefaults and LoadSounds.
 #include "frontend/u_Startup.h"
+#include "frontend/u_MenuText.h"
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
@@ -22,19 +23,6 @@
 
 namespace startup {
 
-bool ReadListFile(const std::string &Name, TStringList &List) {
-  List.clear();
-  if (!platform::FileExists(Name)) return false;
-  try {
-    TEncrypt E;
-    E.LoadStringList(Name, 1, List, ScrambleBaseSeed, true);
-  } catch (const EProgramError &Ex) {
-    std::fprintf(stderr, "%s\n", Ex.what());
-    List.clear();
-    return false;
-  }
-  return true;
-}
 
 int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64_t Min, int64_t Max) {
   if (Index >= List.size()) return Default;
@@ -231,16 +219,16 @@ void TMenu::LoadLists() {
   MachineIndex = 0;
 
   TStringList List;
-  LanguageCount = ReadListFile("LANGS.TXT", List) ? CountLines(List) : 1;
+  LanguageCount = ReadMenuList("LANGS.TXT", List) ? CountLines(List) : 1;
   // The lists below hold one block per language.
   if (LanguageCount == 0) LanguageCount = 1;
-  TracksPerLanguage = ReadListFile("MUSIC.TXT", List) ? CountLines(List, LanguageCount) : 0;
-  DetailLevelCount = ReadListFile("MESHES.TXT", List) ? CountLines(List, LanguageCount) : 0;
-  TextureLevelCount = ReadListFile("TEXTURES.TXT", List) ? CountLines(List, LanguageCount) : 0;
-  FontCount = ReadListFile("FONTS.TXT", List) ? CountLines(List) : 1;
+  TracksPerLanguage = ReadMenuList("MUSIC.TXT", List) ? CountLines(List, LanguageCount) : 0;
+  DetailLevelCount = ReadMenuList("MESHES.TXT", List) ? CountLines(List, LanguageCount) : 0;
+  TextureLevelCount = ReadMenuList("TEXTURES.TXT", List) ? CountLines(List, LanguageCount) : 0;
+  FontCount = ReadMenuList("FONTS.TXT", List) ? CountLines(List) : 1;
   if (FontCount == 0) FontCount = 1;
 
-  if (ReadListFile("SPLASH.TXT", List)) {
+  if (ReadMenuList("SPLASH.TXT", List)) {
     ExitPictureCount = uint32_t(ListNumber(List, 0, 0, 0, 255));
     ExitPictureSeconds = uint8_t(ListNumber(List, 1, 5, 0, 255));
     LastExitPictureSeconds = uint8_t(ListNumber(List, 2, 5, 0, 255));

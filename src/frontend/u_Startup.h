@@ -10,9 +10,6 @@
 #include <string>
 
 namespace startup {
-// Reads the scrambled text list Name of the data folder; false (and an
-// empty list) when it is missing or unreadable.
-bool ReadListFile(const std::string &Name, TStringList &List);
 // Line Index as a decimal whole number when it lies in Min..Max, else
 // Default (also for a missing line).
 int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64_t Min, int64_t Max);

@@ -12,7 +12,7 @@
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
-#include "rendering/machine_scene.h"
+#include "rendering/menu_scene.h"
 #include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
 #include "shell/core/u_CheckSystem.h"
@@ -26,75 +26,23 @@
 
 namespace {
 
-constexpr int Width = 800, Height = 600;
+using menuscene::Height;
+using menuscene::Width;
 
-class PageRenderTest : public ::testing::Test {
+class PageRenderTest : public menuscene::MenuSceneTest {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    KeepSpriteGlDriverLoaded();
-    SpriteDriverAllocations Ignored;
-    if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    struct stat Info;
-    if (stat((machinescene::DataFolder() + "/LANGS.TXT").c_str(), &Info) != 0)
-      GTEST_SKIP() << "no generated data folder at " << machinescene::DataFolder();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = Width;
-    E->Height = Height;
-    E->Fullscreen = false;
-    ASSERT_EQ(E->Initialize(), S_OK);
-    char Buf[4096];
-    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
-    ASSERT_EQ(chdir(machinescene::DataFolder().c_str()), 0);
-    Saved = {Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes};
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    Menu = &M, MenuText = &Pages, MainGame = &Game, Effects = &Fx, Cursor = &Pointer, CheckSystem = &Checks;
+    menuscene::MenuSceneTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     GameState = GameStateMenus;
-    // The loading steps the menus need, without a sound device.
-    SoundDevicePresent = false;
-    M.LoadLists();
-    M.SetVisualDefaults();
-    M.LoadCursor();
-    Game.InitDefaults();
-    M.LoadSettings();
-    MaxTextureWidth = 2048;
     MachineIndex = 2; // the disc machine
     Game.SwitchMachine();
-    ScaleX = ScaleY = 1;
-    ASSERT_TRUE(M.LoadFont(0));
     Modes = {"9908000600", "1608000600", "3210240768"};
     DisplayModes = &Modes;
     DisplayModeIndex = 0;
     AntiAliasing = TAntiAliasingInfo{};
     AntiAliasing.Windowed[1] = AntiAliasing.Windowed[2] = AntiAliasing.Windowed[4] = true;
     Gamma = 0;
-    if (Camera) Camera->SetProjection(Camera->Fov, float(Width) / float(Height), 30.0f, 1700.0f);
-  }
-  void TearDown() override {
-    if (!E) return;
-    FreeMachineAssets();
-    for (TQVTexture *T : {&BackgroundTexture, &NextBackgroundTexture, &FontTexture, &CursorTexture}) {
-      ReleaseTexture(*T);
-      *T = TQVTexture{};
-    }
-    BackgroundName.clear();
-    TransitionKind = 0;
-    delete MachineList;
-    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
-        Saved;
-    if (chdir(OldDir.c_str()) != 0) {
-    }
-    E->CloseScene();
-    delete E;
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
   }
 
   // Page Page in language Lang with the mouse on line Line: the page is
@@ -132,20 +80,7 @@ protected:
     return picturecheck::Rgba(Pixels);
   }
 
-  platform::SdlVideo Video;
-  TQVEngine *E = nullptr;
-  TEncrypt Enc;
-  TMenu M;
-  TMenuText Pages;
-  TMainGame Game;
-  TEffects Fx;
-  TCursor Pointer;
-  TCheckSystem Checks;
   TStringList Modes;
-  std::string OldDir;
-  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
-             TStringList *, TStringList *>
-      Saved;
 };
 
 TEST_F(PageRenderTest, PagesMatchTheExpectedPictures) {

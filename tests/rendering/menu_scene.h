@@ -1,0 +1,100 @@
+// A 800 x 600 scene on SDL's offscreen driver with the program's menus and
+// game loaded from the generated data folder as the stepped loading leaves
+// them (without a sound device): lists, visual defaults, cursor, the game's
+// defaults, the settings and font 0. The frame-driver pictures of the menu
+// pages and the game screen start from it.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <tuple>
+#include "engine/u_camera.h"
+#include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/u_MenuText.h"
+#include "rendering/machine_scene.h"
+#include "rendering/sprite_fixture.h"
+#include "shell/core/u_CheckSystem.h"
+
+namespace menuscene {
+
+constexpr int Width = 800, Height = 600;
+
+class MenuSceneTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::ResetWindowSystem();
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    KeepSpriteGlDriverLoaded();
+    SpriteDriverAllocations Ignored;
+    if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
+    struct stat Info;
+    if (stat((machinescene::DataFolder() + "/LANGS.TXT").c_str(), &Info) != 0)
+      GTEST_SKIP() << "no generated data folder at " << machinescene::DataFolder();
+    platform::SetVideoBackend(&Video);
+    E = new TQVEngine();
+    Engine = E;
+    E->Width = Width;
+    E->Height = Height;
+    E->Fullscreen = false;
+    ASSERT_EQ(E->Initialize(), S_OK);
+    char Buf[4096];
+    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
+    ASSERT_EQ(chdir(machinescene::DataFolder().c_str()), 0);
+    Saved = {Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes};
+    Encryptor = &Enc;
+    ScrambleBaseSeed = ProgramScrambleSeed;
+    Menu = &M, MenuText = &Pages, MainGame = &Game, Effects = &Fx, Cursor = &Pointer, CheckSystem = &Checks;
+    SoundDevicePresent = false;
+    SoundOn = false;
+    M.LoadLists();
+    M.SetVisualDefaults();
+    M.LoadCursor();
+    Game.InitDefaults();
+    M.LoadSettings();
+    SoundOn = false;
+    MaxTextureWidth = 2048;
+    ScaleX = ScaleY = 1;
+    ASSERT_TRUE(M.LoadFont(0));
+    if (Camera) Camera->SetProjection(Camera->Fov, float(Width) / float(Height), 30.0f, 1700.0f);
+  }
+  void TearDown() override {
+    if (!E) return;
+    FreeMachineAssets();
+    for (TQVTexture *T : {&BackgroundTexture, &NextBackgroundTexture, &FontTexture, &CursorTexture}) {
+      ReleaseTexture(*T);
+      *T = TQVTexture{};
+    }
+    BackgroundName.clear();
+    TransitionKind = 0;
+    delete MachineList;
+    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
+        Saved;
+    if (chdir(OldDir.c_str()) != 0) {
+    }
+    E->CloseScene();
+    delete E;
+    Engine = nullptr;
+    delete Camera;
+    Camera = nullptr;
+    platform::ResetWindowSystem();
+    platform::SetVideoBackend(nullptr);
+  }
+
+  platform::SdlVideo Video;
+  TQVEngine *E = nullptr;
+  TEncrypt Enc;
+  TMenu M;
+  TMenuText Pages;
+  TMainGame Game;
+  TEffects Fx;
+  TCursor Pointer;
+  TCheckSystem Checks;
+  std::string OldDir;
+  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
+             TStringList *, TStringList *>
+      Saved;
+};
+
+} // namespace menuscene
