@@ -268,8 +268,7 @@ void TMenuText::BuildPlayPage() {
                                         " M\xD6GLICH ZU GEWINNEN, UM IHRE PUNKE",
                                         " ZU ERH\xD6HEN. SOBALD SIE SICH DAS GELD",
                                         " AUSBEZAHLEN LASSEN, ENDET DAS SPIEL.",
-                                        " >> DR\xDC"
-                                        "CKEN SIE NUN DIE LEERTASTE <<"};
+                                        " >> DR\xDC\x43KEN SIE NUN DIE LEERTASTE <<"};
       for (int i = 0; i < 9; ++i)
         Text(i + 1, LanguageText(En[i], De[i]));
     }

@@ -24,7 +24,7 @@ protected:
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepSpriteGlDriverLoaded();
-    SpriteDriverAllocations Ignored;
+    [[maybe_unused]] SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
     E = StartEngine(Video, Width, Height);
     ASSERT_NE(E, nullptr);

@@ -27,7 +27,7 @@ protected:
     platform::ResetWindowSystem();
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepSpriteGlDriverLoaded();
-    SpriteDriverAllocations Ignored;
+    [[maybe_unused]] SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
     struct stat Info;
     if (stat((machinescene::DataFolder() + "/LANGS.TXT").c_str(), &Info) != 0)
