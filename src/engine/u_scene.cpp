@@ -29,6 +29,8 @@ HRESULT TBasisScene::PrepareDevice() { return S_OK; }
 HRESULT TBasisScene::AdvanceFrame() { return S_OK; }
 HRESULT TBasisScene::DrawFrame() { return S_OK; }
 HRESULT TBasisScene::SuspendDevice() { return S_OK; }
+// The base scene keeps no device objects and nothing to shut down; the
+// engine overrides both.
 void TBasisScene::DetachDevice() {}
 void TBasisScene::ShutDown() {}
 LRESULT TBasisScene::MessageHook(HWND, UINT, WPARAM, LPARAM) { return 1; }

@@ -101,6 +101,9 @@ void HandlePointerMove(uint8_t, uint16_t X, uint16_t Y) {
 
 // A release changes nothing the program reads; it does not clear a click.
 void HandleButtonUp(int32_t, uint8_t, uint16_t, uint16_t) {}
+// The program has nothing to do when the window is created, a device is
+// attached or suspended, or the engine shuts down: these handlers are set
+// so that every engine callback has its owner, and do nothing.
 void HandleWindowCreated() {}
 void HandleDeviceAttached() {}
 void HandleDeviceSuspended() {}

@@ -585,6 +585,7 @@ HRESULT IDirect3DDevice8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE Type, UINT, UI
 
 // ---------------------------------------------------------------- Direct3D object
 
+// The object only keeps the back end's adapter descriptions it answers from.
 IDirect3D8::IDirect3D8(std::vector<platform::AdapterDescription> A) : Adapters(std::move(A)) {}
 
 bool IDirect3D8::Valid(UINT Adapter, D3DDEVTYPE Type) const {

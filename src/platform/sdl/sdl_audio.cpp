@@ -7,6 +7,7 @@ namespace {
 constexpr int DeviceRate = 44100;
 }
 
+// The mixer exists from the start; the device opens only in Open.
 SdlAudio::SdlAudio() : Mix(std::make_shared<AudioMixer>(DeviceRate)) {}
 
 SdlAudio::~SdlAudio() {
