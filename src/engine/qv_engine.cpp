@@ -9,6 +9,18 @@
 
 TQVEngine *Engine = nullptr;
 
+TQVInputEngine *EngineInput() { return Engine ? Engine->InputEngine : nullptr; }
+
+bool KeyHeld(uint8_t Code) {
+  TQVInputEngine *In = EngineInput();
+  return In && In->IsKeyDown(Code);
+}
+
+bool ButtonHeld(int32_t Index) {
+  TQVInputEngine *In = EngineInput();
+  return In && In->IsMouseButtonDown(Index);
+}
+
 namespace {
 D3DMATRIX IdentityMatrix() {
   D3DXMATRIX M;

@@ -92,3 +92,9 @@ private:
 };
 
 extern TQVEngine *Engine;
+
+// The input engine of Engine (nullptr without one), and a key or mouse
+// button held in its last poll (false without an input engine).
+TQVInputEngine *EngineInput();
+bool KeyHeld(uint8_t Code);
+bool ButtonHeld(int32_t Index);

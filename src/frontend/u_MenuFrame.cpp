@@ -23,8 +23,6 @@ constexpr uint8_t KeyEscape = 1, KeySpace = 57, KeyI = 23, KeyLeftShift = 42, Ke
 
 TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
 
-bool KeyDown(uint8_t Code) { return Engine && Engine->InputEngine && Engine->InputEngine->IsKeyDown(Code); }
-
 void BeginBatch() {
   if (TQVSpriteEngine *S = Sprites()) S->BeginDraw();
 }
@@ -89,15 +87,15 @@ void ExitPictureTransition(uint32_t N, uint8_t &Kind, uint16_t &Duration, uint8_
 } // namespace
 
 void TMenu::ReadMenuKeys() {
-  const bool Esc = KeyDown(KeyEscape), Spc = KeyDown(KeySpace);
+  const bool Esc = KeyHeld(KeyEscape), Spc = KeyHeld(KeySpace);
   if (Engine && Engine->InputEngine) Engine->InputEngine->Update();
-  KeyPressEdge[KeyEscape] = !Esc && KeyDown(KeyEscape);
-  KeyPressEdge[KeySpace] = !Spc && KeyDown(KeySpace);
+  KeyPressEdge[KeyEscape] = !Esc && KeyHeld(KeyEscape);
+  KeyPressEdge[KeySpace] = !Spc && KeyHeld(KeySpace);
 }
 
 void TMenu::HandleMenuKeys() {
-  if (KeyDown(KeyLeftShift) || KeyDown(KeyRightShift)) {
-    if (KeyDown(KeyI)) ShowFps = true;
+  if (KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift)) {
+    if (KeyHeld(KeyI)) ShowFps = true;
   } else {
     ShowFps = false;
   }
@@ -113,7 +111,7 @@ void TMenu::HandleMenuKeys() {
 void TMenu::WatchSkipInput() {
   if (TransitionKind != 0) return;
   if (Mouse.LeftClick || Mouse.MiddleClick || Mouse.RightClick ||
-      (KeyDown(KeyEscape) && !KeyPressEdge[KeyEscape]) || (KeyDown(KeySpace) && !KeyPressEdge[KeySpace]))
+      (KeyHeld(KeyEscape) && !KeyPressEdge[KeyEscape]) || (KeyHeld(KeySpace) && !KeyPressEdge[KeySpace]))
     ExitPictureDue = FrameTick;
 }
 

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint8_t KeySpace = 57, KeyReturn = 28, KeyF1 = 59, KeyF12 = 88;
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t CoinSound = 13, KeySound = 15;
 
 // Bets per step 1..8 in cents.
@@ -27,27 +26,13 @@ constexpr uint8_t CoinSlotDiscCoin = 20; // 2.00
 constexpr uint8_t CoinSlotLeverBets = 4;
 constexpr int32_t DiscCreditLimit = 9000; // 90.00
 
-TQVInputEngine *Input() { return Engine ? Engine->InputEngine : nullptr; }
-
-bool KeyHeld(uint8_t Code) {
-  TQVInputEngine *In = Input();
-  return In && In->IsKeyDown(Code);
-}
-
-bool ButtonHeld(int32_t Index) {
-  TQVInputEngine *In = Input();
-  return In && In->IsMouseButtonDown(Index);
-}
 
 void Poll() {
-  if (TQVInputEngine *In = Input()) In->Update();
+  if (TQVInputEngine *In = EngineInput()) In->Update();
 }
 
 bool ClickEvent() { return Mouse.LeftClick || Mouse.RightClick; }
 
-void PlaySlot(int32_t Slot) {
-  if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-}
 
 // The highest of F1 (1) .. F5 (5) held, 0 for none.
 uint8_t HighestCoinKey() {
@@ -94,15 +79,15 @@ static void StopPayoutCount() {
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
   TMachine &M = Machine;
   StopPayoutCount();
-  M.Credit = int32_t(uint32_t(uint64_t(int64_t(M.Credit) + Amount)));
-  if (ShowAtOnce) M.DisplayedCredit = int32_t(uint32_t(uint64_t(int64_t(M.DisplayedCredit) + Amount)));
+  M.Credit = Wrap32(int64_t(M.Credit) + Amount);
+  if (ShowAtOnce) M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Amount);
   MoneyLedger.Won += Amount;
 }
 
 void TakeFromCredit(int64_t Amount) {
   TMachine &M = Machine;
   StopPayoutCount();
-  M.Credit = int32_t(uint32_t(uint64_t(int64_t(M.Credit) - Amount)));
+  M.Credit = Wrap32(int64_t(M.Credit) - Amount);
   MoneyLedger.Staked += Amount;
 }
 
@@ -135,7 +120,7 @@ bool TMainGame::StartKeyPressed() {
       if (M.StartKeyDelay > 0) Pressed = false;
     }
   }
-  if (Pressed && M.Phase != 105) PlaySlot(KeySound);
+  if (Pressed && M.Phase != 105) PlayGameSound(KeySound);
   return Pressed;
 }
 
@@ -148,7 +133,7 @@ uint16_t TMainGame::InsertCoinLever() {
   if (n == 0) return 0;
   int64_t V = std::clamp(int64_t(n) * int64_t(M.Bet), int64_t(0), int64_t(65535));
   uint16_t Value = uint16_t(V);
-  PlaySlot(CoinSound);
+  PlayGameSound(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
   M.Credit = M.DisplayedCredit + Value;
   MoneyLedger.Inserted += Value;
@@ -164,7 +149,7 @@ uint8_t TMainGame::InsertCoinDisc() {
   uint8_t Coin = DiscCoins[HighestCoinKey()];
   if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;
   if (Coin == 0) return 0;
-  PlaySlot(CoinSound);
+  PlayGameSound(CoinSound);
   M.Credit = M.DisplayedCredit + int32_t(Coin) * 10;
   MoneyLedger.Inserted += int32_t(Coin) * 10;
   return Coin;
@@ -199,7 +184,7 @@ void TMainGame::SelectBet(bool Force) {
   }
   // Without any allowed step the step stays.
   if (Next) M.BetStep = uint8_t(Next);
-  if (M.HasCreditDisplay && (Left || Right)) PlaySlot(KeySound);
+  if (M.HasCreditDisplay && (Left || Right)) PlayGameSound(KeySound);
   // A step outside 1..8 has no bet: the bet stays.
   if (ValidBetStep(M.BetStep)) M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay);
   UpdateStatistics();

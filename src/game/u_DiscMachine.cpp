@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t LoopRepeats = 999999999;
 constexpr int32_t AutoPayoutCredit = 9000; // 90.00
 
@@ -35,14 +34,6 @@ enum : int32_t {
 
 bool Sim() { return GameState == GameStateSimulation; }
 
-void Play(int32_t Slot) {
-  if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-}
-void PlayLoop(int32_t Slot) {
-  if (!SoundOn || !MusicEngine) return;
-  MusicEngine->SetSoundRepeats(LoopRepeats, Slot);
-  MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-}
 void Stop(int32_t Slot) {
   if (MusicEngine) MusicEngine->StopSound(Slot);
 }
@@ -88,7 +79,7 @@ bool ScriptRunning() {
 // Stops reel k; Scripted: the preset script may choose the position.
 void StopReel(int k, bool Scripted) {
   TMachine &M = Machine;
-  if (!Sim()) Play(SoundReelStop);
+  if (!Sim()) PlayGameSound(SoundReelStop);
   M.ReelSpinning[k] = 0;
   int32_t P = -1;
   if (Scripted && !(k == 2 && CompetitionOn)) P = ScriptedPosition(k);
@@ -179,8 +170,8 @@ void TMainGame::RunDiscMachine() {
     }
     if (!S && !SoundPlaying(SoundMachineRunning)) {
       if (SoundOn && MusicEngine) MusicEngine->SetSoundRepeats(LoopRepeats, SoundMachineRunning);
-      Play(SoundReelStart);
-      Play(SoundMachineRunning);
+      PlayGameSound(SoundReelStart);
+      PlayGameSound(SoundMachineRunning);
     }
     M.ReelsStopped = 0;
     M.SpinAngle = 0;
@@ -200,15 +191,15 @@ void TMainGame::RunDiscMachine() {
       DueIn(S ? 200 : 900);
     }
     if (!S) {
-      Play(SoundReelStart);
-      if (!SoundPlaying(SoundReelsRunning)) PlayLoop(SoundReelsRunning);
+      PlayGameSound(SoundReelStart);
+      if (!SoundPlaying(SoundReelsRunning)) LoopGameSound(SoundReelsRunning);
     }
     break;
   }
 
   case 20:
     if (Due()) {
-      if (!S) Play(SoundReelStart);
+      if (!S) PlayGameSound(SoundReelStart);
       if (M.ReelStartOrder == 0)
         M.ReelSpinning[2] = 1;
       else
@@ -220,7 +211,7 @@ void TMainGame::RunDiscMachine() {
 
   case 21:
     if (Due()) {
-      if (!S) Play(SoundReelStart);
+      if (!S) PlayGameSound(SoundReelStart);
       M.ReelSpinning[0] = M.ReelSpinning[1] = M.ReelSpinning[2] = 1;
       DueIn(S ? 0 : 200);
       M.Phase = 30;
@@ -344,13 +335,13 @@ void TMainGame::RunDiscMachine() {
     PayCheck(false);
     if (Due()) {
       uint8_t r = EvaluateWin(true);
-      if (r > 0 && M.Phase != 101) Play(SoundWin);
+      if (r > 0 && M.Phase != 101) PlayGameSound(SoundWin);
       if (M.Phase == 101) {
         if (S) {
           M.DueTime[4] = FrameTick - 1;
         } else {
           DueIn(1500);
-          Play(SoundRunLightBegins);
+          PlayGameSound(SoundRunLightBegins);
         }
       } else if (S) {
         M.Phase = 110;
@@ -378,7 +369,7 @@ void TMainGame::RunDiscMachine() {
         M.Phase = 103;
       } else {
         Stop(SoundRunLightBegins);
-        PlayLoop(SoundRunLight);
+        LoopGameSound(SoundRunLight);
         DueIn(uint32_t(M.RunLightMaxSteps) * M.RunLightStepMs);
         M.DueTime[5] = FrameTick - 1;
         M.Phase = 102;
@@ -418,7 +409,7 @@ void TMainGame::RunDiscMachine() {
         M.Phase = 125;
         DueIn(1000);
         M.SpecialGames = Games(int64_t(M.DisplayedSpecialGames) + v);
-        Play(SoundCollect);
+        PlayGameSound(SoundCollect);
       } else {
         M.RiskPos = int8_t(Step + 2);
         M.RiskBlinks = 0;
@@ -449,7 +440,7 @@ void TMainGame::RunDiscMachine() {
           if (TopOfHalf(M.RiskPos))
             M.RiskBlinks = 255;
           else
-            Play(SoundRiskWon);
+            PlayGameSound(SoundRiskWon);
         }
       } else {
         M.RiskPos = int8_t(-p);
@@ -457,7 +448,7 @@ void TMainGame::RunDiscMachine() {
         DueIn(1000);
         M.Phase = 125;
         Stop(SoundRiskTone);
-        Play(SoundRiskLost);
+        PlayGameSound(SoundRiskLost);
         break;
       }
     }
@@ -465,7 +456,7 @@ void TMainGame::RunDiscMachine() {
     if (Due()) {
       int Tone = M.RiskPos > 0 ? M.RiskTone[std::min(int(M.RiskPos), 24) + 1] : M.RiskTone[1];
       if (MusicEngine) MusicEngine->SetSoundFrequency(std::max(Tone, 0), SoundRiskTone);
-      Play(SoundRiskTone);
+      PlayGameSound(SoundRiskTone);
       DueIn(M.RiskBlinkMs);
       M.RiskPos = int8_t(-M.RiskPos);
       if (M.RiskBlinks < 255) ++M.RiskBlinks;
@@ -497,7 +488,7 @@ void TMainGame::RunDiscMachine() {
       if (CompetitionOn) CompetitionPoints = Games(int64_t(CompetitionPoints) + (Payout % 1000) / 10);
       if (!Silent) {
         Stop(SoundRiskTone);
-        Play(SoundCollect);
+        PlayGameSound(SoundCollect);
       }
     }
     break;
@@ -597,7 +588,7 @@ void TMainGame::RunDiscMachine() {
       M.PayingOut = 0;
       if (!S && M.DisplayedCredit < M.Stake) {
         Stop(SoundMachineRunning);
-        Play(SoundCreditEnd);
+        PlayGameSound(SoundCreditEnd);
       }
     }
     break;

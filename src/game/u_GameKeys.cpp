@@ -23,12 +23,6 @@ constexpr uint8_t DikEscape = 1, DikI = 23, DikLShift = 42, DikRShift = 54, DikS
                   DikUp = 200, DikPrior = 201, DikLeft = 203, DikRight = 205, DikDown = 208, DikNext = 209;
 constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 
-TQVInputEngine *Input() { return Engine ? Engine->InputEngine : nullptr; }
-
-bool KeyHeld(uint8_t Code) {
-  TQVInputEngine *In = Input();
-  return In && In->IsKeyDown(Code);
-}
 
 // Moves V toward 0 by Step without passing it.
 float TowardZero(float V, float Step) {
@@ -82,7 +76,7 @@ void PutMachineToRest() {
 void TMainGame::HandleGameKeys() {
   TMachine &M = Machine;
   // 1. The poll of this frame.
-  if (TQVInputEngine *In = Input()) In->Update();
+  if (TQVInputEngine *In = EngineInput()) In->Update();
 
   // 2. SPACE ends the competition intro: the page is rebuilt over the
   // running game.
@@ -160,7 +154,7 @@ void TMainGame::HandleGameKeys() {
     if (CameraPitch < CameraPitchMin) CameraPitch = CameraPitchMin;
     Changed = true;
   }
-  float Wheel = Input() ? Input()->WheelDelta() : 0.0f;
+  float Wheel = EngineInput() ? EngineInput()->WheelDelta() : 0.0f;
   if (Wheel != 0) {
     CameraDistance += Wheel * 0.2f;
     if (CameraDistance < CameraDistanceMin) CameraDistance = CameraDistanceMin;

@@ -5,6 +5,7 @@
 #include <string>
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuLines.h"
+#include "game/u_MachineFiles.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "shell/variables/u_Variables.h"
@@ -12,22 +13,13 @@
 
 namespace {
 
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t HiscoreSound = 1;
 constexpr int32_t StatisticsColor = 0xAAAAFF;
 
-// "$", the whole units, ".", the cents as two digits; Amount is taken as
-// it is (the callers pass values that are not negative).
-std::string Dollars(int64_t Amount) {
-  int64_t Cents = Amount % 100;
-  return "$" + std::to_string(Amount / 100) + "." + (Cents < 10 ? "0" : "") + std::to_string(Cents);
-}
-
-// Balance and hiscore: the absolute value; a negative balance gets "-".
+// Balance and hiscore: the amount without its sign; a negative balance
+// gets "-".
 std::string SignedDollars(int32_t Amount, bool ShowSign) {
-  int64_t V = int64_t(Amount);
-  std::string S = Dollars(std::llabs(V));
-  return ShowSign && V < 0 ? "-" + S : S;
+  return (ShowSign && Amount < 0 ? "-" : "") + MoneyText(Amount);
 }
 
 // (Without the menus, as in tests of the rules alone, the texts are set
@@ -78,9 +70,9 @@ void TMainGame::UpdateStatistics() {
     for (uint8_t i = 1; i <= 3; ++i) MenuLines[i].Text.clear();
   } else {
     // 2. Bet, lost and won.
-    MenuLines[1].Text = (English ? "BET: " : "EINSATZ: ") + Dollars(M.Bet);
-    MenuLines[2].Text = (English ? "LOST: " : "VERSPIELT: ") + Dollars(M.Lost);
-    MenuLines[3].Text = (English ? "WON: " : "GEWONNEN: ") + Dollars(M.Won);
+    MenuLines[1].Text = (English ? "BET: " : "EINSATZ: ") + MoneyText(M.Bet);
+    MenuLines[2].Text = (English ? "LOST: " : "VERSPIELT: ") + MoneyText(M.Lost);
+    MenuLines[3].Text = (English ? "WON: " : "GEWONNEN: ") + MoneyText(M.Won);
   }
   // 3. Balance.
   MenuLines[4].Text = (English ? "BALANCE: " : "INSGESAMT: ") + SignedDollars(M.Balance, true);
@@ -108,7 +100,7 @@ void TMainGame::UpdateStatistics() {
   // 6. A new hiscore; 7. otherwise no announcement.
   if (M.Balance > Hiscore) {
     Hiscore = M.Balance;
-    if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, HiscoreSound, nullptr);
+    PlayGameSound(HiscoreSound);
     MenuLines[5].Text = "HISCORE: " + SignedDollars(Hiscore, false);
     MenuLines[6].Text = English ? "NEW HISCORE!" : "NEUE HISCORE!";
     if (M.HasCreditDisplay)

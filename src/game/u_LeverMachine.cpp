@@ -18,8 +18,6 @@
 namespace {
 
 constexpr uint8_t KeySpace = 57;
-constexpr DWORD SoundFlags = 0x4080;
-constexpr int32_t LoopRepeats = 999999999;
 constexpr int LeverModelSlot = 8;
 constexpr double Pi = 3.14159265358979323846;
 
@@ -41,18 +39,6 @@ enum : int32_t {
   SoundRiskWon = 23
 };
 
-int32_t Wrap32(int64_t V) { return int32_t(uint32_t(uint64_t(V))); }
-
-void PlaySlot(int32_t Slot) {
-  if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-}
-
-void LoopSlot(int32_t Slot) {
-  if (SoundOn && MusicEngine) {
-    MusicEngine->SetSoundRepeats(LoopRepeats, Slot);
-    MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-  }
-}
 
 void StopSlot(int32_t Slot) {
   if (MusicEngine) MusicEngine->StopSound(Slot);
@@ -60,11 +46,6 @@ void StopSlot(int32_t Slot) {
 
 bool SlotPlaying(int32_t Slot) { return MusicEngine && MusicEngine->IsSoundPlaying(Slot); }
 
-bool KeyHeld(uint8_t Code) { return Engine && Engine->InputEngine && Engine->InputEngine->IsKeyDown(Code); }
-
-bool ButtonHeld(int32_t Index) {
-  return Engine && Engine->InputEngine && Engine->InputEngine->IsMouseButtonDown(Index);
-}
 
 float FrameTime() { return Engine ? Engine->FrameTime : 0.0f; }
 
@@ -163,11 +144,11 @@ void Evaluate(TMainGame &G, bool AfterNudging) {
   TMachine &M = Machine;
   M.PlayCoinAlpha = 0;
   M.LastWin = G.EvaluateWin(true);
-  if (M.LastWin > 0 && !M.JackpotWon) PlaySlot(SoundWin);
+  if (M.LastWin > 0 && !M.JackpotWon) PlayGameSound(SoundWin);
   DueIn(uint32_t(M.WinPause) + (M.JackpotWon ? 1000u : 0u));
   if (M.JackpotWon) {
     M.Phase = 48;
-    if (M.HasJackpotSign) LoopSlot(SoundJackpot);
+    if (M.HasJackpotSign) LoopGameSound(SoundJackpot);
   } else if (M.HasRiskLadder && M.LastWin > 0) {
     M.Phase = 42;
   } else if (!AfterNudging && NudgeSetup.NudgeMax > 0) {
@@ -205,7 +186,7 @@ void TakeBet(TMainGame &G) {
     MoneyLedger.Inserted += M.Bet;
     MoneyLedger.Staked += M.Bet;
   }
-  PlaySlot(SoundBet);
+  PlayGameSound(SoundBet);
   if (!MenuLines[1].Text.empty()) {
     for (uint8_t i = 1; i <= 4; ++i) MenuLines[i].Text.clear();
     if (Menu) {
@@ -245,9 +226,9 @@ void StartReels() {
   if (Due()) {
     for (int k = 0; k < Reels; ++k) {
       if (M.ReelSpinning[k] || ReelHeld(k)) continue;
-      PlaySlot(SoundReelStart);
+      PlayGameSound(SoundReelStart);
       // One running loop: a held reel before this one leaves it playing.
-      if ((k == 0 || !M.ReelSpinning[k - 1]) && !SlotPlaying(SoundReelsRunning)) LoopSlot(SoundReelsRunning);
+      if ((k == 0 || !M.ReelSpinning[k - 1]) && !SlotPlaying(SoundReelsRunning)) LoopGameSound(SoundReelsRunning);
       M.ReelSpinning[k] = 1;
       break;
     }
@@ -275,7 +256,7 @@ void StopReels() {
   int Reels = ExistingReels();
   for (int k = 0; k < Reels; ++k) {
     if (!M.ReelSpinning[k]) continue;
-    PlaySlot(SoundReelStop);
+    PlayGameSound(SoundReelStop);
     M.ReelPosition[k] = uint8_t(Random(M.ReelSymbols[k]));
     SetReelAngle(k);
     M.ReelSpinning[k] = 0;
@@ -318,7 +299,7 @@ void GambleEntry() {
     M.RiskPos = 0;
     M.Phase = 48;
     StopSlot(SoundNudging);
-    PlaySlot(SoundCollect);
+    PlayGameSound(SoundCollect);
     return;
   }
   StopSlot(SoundNudging);
@@ -349,7 +330,7 @@ void GambleLadder(TMainGame &G) {
         DueIn(500);
         M.RiskBlinks = 255;
       } else {
-        PlaySlot(SoundRiskWon);
+        PlayGameSound(SoundRiskWon);
       }
     } else {
       M.HoldsAllowed = 0;
@@ -360,14 +341,14 @@ void GambleLadder(TMainGame &G) {
       DueIn(500);
       M.Phase = 47;
       StopSlot(SoundRiskTone);
-      PlaySlot(SoundRiskLost);
+      PlayGameSound(SoundRiskLost);
       return;
     }
   }
   // 2. Blink.
   if (Due()) {
     if (MusicEngine) MusicEngine->SetSoundFrequency(LadderTone(M.RiskPos > 0 ? M.RiskPos : 0), SoundRiskTone);
-    PlaySlot(SoundRiskTone);
+    PlayGameSound(SoundRiskTone);
     DueIn(M.RiskBlinkMs);
     M.RiskPos = int8_t(-M.RiskPos);
     if (M.RiskBlinks < 255) M.RiskBlinks += 1;
@@ -397,7 +378,7 @@ void GambleLadder(TMainGame &G) {
     M.LastWin = M.RiskPayout;
     if (!Forced) {
       StopSlot(SoundRiskTone);
-      PlaySlot(SoundCollect);
+      PlayGameSound(SoundCollect);
     }
   }
 }
@@ -413,7 +394,7 @@ void NudgeCount() {
   M.Phase = 44;
   N.NudgesShown = 0;
   DueIn(uint32_t(std::abs(int(N.NudgeCountStepMs))));
-  PlaySlot(SoundNudgeCount);
+  PlayGameSound(SoundNudgeCount);
 }
 
 void NudgeCountRuns() {
@@ -428,10 +409,10 @@ void NudgeCountRuns() {
     } else {
       N.Nudging = 1;
       M.Phase = 45;
-      LoopSlot(SoundNudging);
+      LoopGameSound(SoundNudging);
     }
   }
-  if (!N.Nudging && N.NudgeCountStepMs > 0 && N.NudgesShown <= Max) PlaySlot(SoundNudgeCount);
+  if (!N.Nudging && N.NudgeCountStepMs > 0 && N.NudgesShown <= Max) PlayGameSound(SoundNudgeCount);
 }
 
 void Nudge(TMainGame &G) {
@@ -444,7 +425,7 @@ void Nudge(TMainGame &G) {
     if (N.NudgeMoving[k] == 0) continue;
     N.NudgeAnimAngle[k] += float(N.NudgeMoving[k]) * FrameTime() * 120;
     if (std::fabs(N.NudgeAnimAngle[k]) > 360.0f / float(Symbols(k))) {
-      PlaySlot(SoundNudgeDone);
+      PlayGameSound(SoundNudgeDone);
       N.NudgeAnimAngle[k] = 0;
       N.NudgeMoving[k] = 0;
       M.ReelPosition[k] = N.NudgeTarget[k];
@@ -456,7 +437,7 @@ void Nudge(TMainGame &G) {
   if (!MouseLatch && (ButtonHeld(0) || ButtonHeld(1))) {
     if (M.Hover[8] && !N.WinEndsNudging) {
       N.NudgesLeft = 0;
-      PlaySlot(SoundNudgeKey);
+      PlayGameSound(SoundNudgeKey);
     }
     for (int k = 0; k < Reels; ++k) {
       if (N.NudgeMoving[k] != 0 || N.NudgesLeft == 0) continue;
@@ -472,7 +453,7 @@ void Nudge(TMainGame &G) {
         continue;
       }
       N.NudgesLeft -= 1;
-      PlaySlot(SoundNudgeKey);
+      PlayGameSound(SoundNudgeKey);
     }
   }
   // 3. A winning combination ends the nudges on such machines.
@@ -559,7 +540,7 @@ void CoinsIntoTray(TMainGame &G) {
     MoneyLedger.Won += M.Bet;
     MoneyLedger.PaidOut += M.Bet;
     M.TrayCoins += 1;
-    PlaySlot(SoundTrayCoin);
+    PlayGameSound(SoundTrayCoin);
     G.UpdateStatistics();
   } else if (M.LastWin <= 0) {
     DueIn(200);

@@ -13,6 +13,9 @@
 #include <string>
 #include "engine/u_typedefs.h"
 
+// Money arithmetic wraps in 32 bits, as the machine's counters do.
+inline int32_t Wrap32(int64_t V) { return int32_t(uint32_t(uint64_t(V))); }
+
 struct TMachine {
   float ReelAngle[5];
   int32_t Strip[3][24];

@@ -92,15 +92,22 @@ struct TMachineMesh {
 };
 // The meshes after slot 1, in the order they are loaded.
 constexpr TMachineMesh LeverMeshes[] = {
-    {3, "GLAS"},      {0, "AUTOMAT"},  {6, "RISIKO"},   {13, "ZRISIKO"}, {12, "JACKPOT"},
-    {15, "COIN"},     {9, "EINWURF"},  {19, "MUNZAEIN"}, {2, "CASHOUT"},  {14, "PLAYCOIN"},
-    {5, "TASTER"},    {10, "RUCKWAND"}, {8, "HEBEL"},    {16, "SPWALZE"}, {20, "NUDGEUP"},
-    {21, "NUDGEDN"},  {22, "NUDGE"},   {4, "ENDNUDGE"}, {17, "ElDM"},    {18, "ELPF"}};
+    {SlotGlass, "GLAS"},          {SlotCabinet, "AUTOMAT"},     {SlotRiskKey, "RISIKO"},
+    {SlotRiskLamp, "ZRISIKO"},    {SlotJackpot, "JACKPOT"},     {SlotTrayCoin, "COIN"},
+    {SlotCoinSlot, "EINWURF"},    {SlotCoinInsert, "MUNZAEIN"}, {SlotCashout, "CASHOUT"},
+    {SlotPlayCoin, "PLAYCOIN"},   {SlotKey, "TASTER"},          {SlotBackWall, "RUCKWAND"},
+    {SlotLever, "HEBEL"},         {SlotReel, "SPWALZE"},        {SlotNudgeUp, "NUDGEUP"},
+    {SlotNudgeDown, "NUDGEDN"},   {SlotNudgeLamp, "NUDGE"},     {SlotEndNudge, "ENDNUDGE"},
+    {SlotDigit, "ElDM"},          {SlotCentDigit, "ELPF"}};
 constexpr TMachineMesh DiscMeshes[] = {
-    {0, "AUTOMAT"},  {3, "GLAS"},   {4, "RISKINFO"}, {8, "GELDFACH"}, {6, "RISIKO"},  {5, "TASTER"},
-    {7, "SCHEIBE"},  {10, "RUCKWAND"}, {2, "CASHOUT"}, {9, "EINWURF"}, {19, "MUNZAEIN"}, {11, "WALZE"},
-    {12, "WALZEBIG"}, {22, "Z100"}, {20, "Z9"},      {21, "Z2"},      {13, "ZRISIKO"}, {14, "ZRISKRN"},
-    {15, "ZGOLD"},   {16, "SPWALZE"}, {17, "ElDM"},  {18, "ELPF"}};
+    {SlotCabinet, "AUTOMAT"},     {SlotGlass, "GLAS"},          {SlotRiskInfo, "RISKINFO"},
+    {SlotMoneyTray, "GELDFACH"},  {SlotRiskKey, "RISIKO"},      {SlotKey, "TASTER"},
+    {SlotDisc, "SCHEIBE"},        {SlotBackWall, "RUCKWAND"},   {SlotCashout, "CASHOUT"},
+    {SlotCoinSlot, "EINWURF"},    {SlotCoinInsert, "MUNZAEIN"}, {SlotDrum, "WALZE"},
+    {SlotBigDrum, "WALZEBIG"},    {SlotWinPlan100, "Z100"},     {SlotWinPlan9, "Z9"},
+    {SlotWinPlan2, "Z2"},         {SlotRiskLamp, "ZRISIKO"},    {SlotRunLight, "ZRISKRN"},
+    {SlotSeriesLamp, "ZGOLD"},    {SlotReel, "SPWALZE"},        {SlotDigit, "ElDM"},
+    {SlotCentDigit, "ELPF"}};
 // Slot 1: the machine's own room (lever) or wall (disc), else this file.
 constexpr const char *LeverRoomMesh = "ROOM";
 constexpr const char *DiscWallMesh = "WAND";

@@ -71,14 +71,14 @@ uint8_t LowestAllowedStep() {
   return 0;
 }
 
+} // namespace
+
 std::string MoneyText(int32_t Cents) {
   int64_t A = Cents < 0 ? -int64_t(Cents) : int64_t(Cents);
   char Buf[32];
   std::snprintf(Buf, sizeof Buf, "$%lld.%02lld", (long long)(A / 100), (long long)(A % 100));
   return Buf;
 }
-
-} // namespace
 
 std::string MachineFileName(const std::string &Extension) {
   std::string Entry;

@@ -123,3 +123,13 @@ void StopMusicAndSounds(bool StopAllFirst) {
   MusicEngine->StopSound(0);
   for (uint32_t i = 1; i <= LastMachineSound + 8; ++i) MusicEngine->StopSound(i);
 }
+
+void PlayGameSound(int32_t Slot) {
+  if (SoundOn && MusicEngine) MusicEngine->PlaySound(DMUS_SEGF_DEFAULT | DMUS_SEGF_SECONDARY, Slot, nullptr);
+}
+
+void LoopGameSound(int32_t Slot) {
+  if (!SoundOn || !MusicEngine) return;
+  MusicEngine->SetSoundRepeats(999999999, Slot);
+  MusicEngine->PlaySound(DMUS_SEGF_DEFAULT | DMUS_SEGF_SECONDARY, Slot, nullptr);
+}

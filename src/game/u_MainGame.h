@@ -168,6 +168,10 @@ extern TMainGame *MainGame;
 // The text of the likelihood set-up page's profit line for a win in
 // 10-cent units.
 std::string LikelihoodProfitText(uint8_t Profit);
+// Plays a sound slot with the flags of every game sound, while SoundOn;
+// LoopGameSound repeats it until it is stopped.
+void PlayGameSound(int32_t Slot);
+void LoopGameSound(int32_t Slot);
 // Stops the music track and, with StopAllFirst, the sound slots 1 to
 // LastMachineSound + 8.
 void StopMusicAndSounds(bool StopAllFirst);

@@ -12,7 +12,6 @@
 
 namespace {
 
-int32_t Wrap32(int64_t V) { return int32_t(uint32_t(uint64_t(V))); }
 int32_t Clamp(int64_t V, int32_t Lo, int32_t Hi) { return int32_t(std::min<int64_t>(Hi, std::max<int64_t>(Lo, V))); }
 
 // The win of a symbol above 90: special symbols 91..99 take their table

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr float DegToRad = 3.14159265358979f / 180.0f;
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t SoundCount = 11, SoundPayout = 10;
 
 // Credit steps of the drums (ms between steps, ms of each roll), of the
@@ -38,9 +37,6 @@ constexpr uint16_t SingleDrumMax = 99;    // 100 positions
 constexpr uint16_t DrumPairMax = 109;     // ten unit faces, eleven tens faces
 constexpr uint16_t DiscCounterMax = 999;  // three digits
 
-void Play(int32_t Slot) {
-  if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, Slot, nullptr);
-}
 
 bool Due(uint32_t Time) { return FrameTick >= Time; }
 
@@ -100,8 +96,8 @@ void TMainGame::RenderCreditDrums() {
   if (M.DisplayedCredit != M.Credit && Due(M.DueTime[1])) {
     M.DueTime[1] = FrameTick + DrumStepMs;
     M.DueTime[0] = FrameTick + DrumRollMs;
-    Play(SoundCount);
-    if (M.PayingOut && M.Credit == 0) Play(SoundPayout);
+    PlayGameSound(SoundCount);
+    if (M.PayingOut && M.Credit == 0) PlayGameSound(SoundPayout);
     M.CreditCounting = 1;
   }
   float Roll = 0;
@@ -131,7 +127,7 @@ void TMainGame::RenderCounterDrum() {
       UpdateWinPlanLamps(false);
     } else if (Due(M.DueTime[3])) {
       M.DueTime[3] = FrameTick + SingleDrumStepMs;
-      Play(SoundCount);
+      PlayGameSound(SoundCount);
       M.CounterCounting = 1;
       if (M.DisplayedSpecialGames < M.SpecialGames)
         ++M.DisplayedSpecialGames;
@@ -160,7 +156,7 @@ void TMainGame::RenderCounterDrumPair() {
   if (M.DisplayedSpecialGames != M.SpecialGames && Due(M.DueTime[3])) {
     M.DueTime[3] = FrameTick + DrumStepMs;
     M.DueTime[2] = FrameTick + DrumRollMs;
-    if (M.DisplayedCredit == M.Credit) Play(SoundCount);
+    if (M.DisplayedCredit == M.Credit) PlayGameSound(SoundCount);
     M.CounterCounting = 1;
   }
   float Roll = 0;
@@ -191,7 +187,7 @@ void TMainGame::RenderLeverCreditDisplay() {
   if (M.DisplayedCredit != M.Credit && Due(M.DueTime[1])) {
     M.DueTime[1] = FrameTick + (M.PayingOut ? LeverPayoutStepMs : LeverStepMs);
     if (M.PayingOut) {
-      Play(SoundPayout);
+      PlayGameSound(SoundPayout);
       if (M.TrayCoins < 0xFFFF) M.TrayCoins += 1;
     }
     const int64_t d = std::llabs(int64_t(M.DisplayedCredit) - M.Credit);
@@ -236,13 +232,13 @@ void TMainGame::RenderDiscDigits() {
   if (M.DisplayedCredit != M.Credit) {
     if (Due(M.DueTime[1])) {
       M.DueTime[1] = FrameTick + (M.PayingOut ? DiscDigitPayoutStepMs : DiscDigitStepMs);
-      if (M.PayingOut && M.Credit == 0) Play(SoundPayout);
+      if (M.PayingOut && M.Credit == 0) PlayGameSound(SoundPayout);
       M.CreditCounting = 1;
       int k = c[3] != t[3] ? 3 : c[2] != t[2] ? 2 : 1;
       if (c[k] != t[k]) c[k] = StepDigit(c[k], Down);
     }
     M.DisplayedCredit = c[3] * 1000 + c[2] * 100 + c[1] * 10 + c[0];
-    if (M.DisplayedCredit == M.Credit) Play(SoundCount);
+    if (M.DisplayedCredit == M.Credit) PlayGameSound(SoundCount);
   }
   // Special games.
   if (M.DisplayedSpecialGames != M.SpecialGames &&
@@ -251,13 +247,13 @@ void TMainGame::RenderDiscDigits() {
   if (Due(M.DueTime[3])) {
     if (M.DisplayedSpecialGames < M.SpecialGames) {
       ++M.DisplayedSpecialGames;
-      if (M.DisplayedSpecialGames == M.SpecialGames) Play(SoundCount);
+      if (M.DisplayedSpecialGames == M.SpecialGames) PlayGameSound(SoundCount);
     } else if (M.DisplayedSpecialGames > M.SpecialGames) {
       --M.DisplayedSpecialGames;
     }
     if (M.DisplayedSpecialGames != M.SpecialGames) {
       M.DueTime[3] = FrameTick + DiscCounterStepMs;
-      Play(SoundCount);
+      PlayGameSound(SoundCount);
     }
   }
   for (int i = 0; i < 4; ++i)

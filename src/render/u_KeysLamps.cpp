@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t SoundHold = 15;
 // Keys 0..4 are the lever machine's reel keys (hold flags Hover[19..23]).
 constexpr int LeverKeysMax = 5;
@@ -89,7 +88,7 @@ void TMainGame::RenderLeverKeys() {
     if (!Hit) continue;
     if (!MouseLatch && M.Phase < 10 && M.HoldsAllowed && MouseButtonDown()) {
       M.Hover[19 + i] = M.Hover[19 + i] ? 0 : 1;
-      if (SoundOn && MusicEngine) MusicEngine->PlaySound(SoundFlags, SoundHold, nullptr);
+      PlayGameSound(SoundHold);
     }
   }
   if (M.HoldKeys && Count > 0) {

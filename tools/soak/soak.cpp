@@ -12,6 +12,7 @@
 // money appeared or vanished on any machine.
 #include <chrono>
 #include <cinttypes>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,15 +60,18 @@ bool ParseOptions(int Argc, char **Argv, TOptions &O) {
     auto Number = [&](uint64_t &V) {
       if (i + 1 >= Argc) return false;
       char *End = nullptr;
-      V = std::strtoull(Argv[++i], &End, 10);
-      return End && *End == 0;
+      const char *Text = Argv[++i];
+      if (*Text < '0' || *Text > '9') return false;
+      errno = 0;
+      V = std::strtoull(Text, &End, 10);
+      return errno == 0 && End && *End == 0;
     };
     uint64_t V = 0;
     if (A == "--frames") {
       if (!Number(V) || V == 0) return false;
       O.Frames = V;
     } else if (A == "--seed") {
-      if (!Number(V)) return false;
+      if (!Number(V) || V > UINT32_MAX) return false;
       O.Seed = uint32_t(V);
     } else if (A.rfind("--", 0) == 0) {
       return false;
@@ -300,12 +304,7 @@ int main(int Argc, char **Argv) {
   const fs::path Datas = fs::path(platform::ExecutableDir()) / "DATAS";
   std::error_code Ec;
   const fs::path Work = fs::temp_directory_path(Ec) / ("zk-soak-" + std::to_string(::getpid()));
-  fs::copy(Datas, Work, fs::copy_options::recursive, Ec);
-  if (Ec || !platform::SetCurrentDir(Work.string())) {
-    std::fprintf(stderr, "soak: cannot copy the data folder %s: %s\n", Datas.string().c_str(),
-                 Ec.message().c_str());
-    return 2;
-  }
+  // Removed on every way out, also after a copy that failed half-way.
   struct TCleanup {
     fs::path P;
     ~TCleanup() {
@@ -313,6 +312,12 @@ int main(int Argc, char **Argv) {
       fs::remove_all(P, E);
     }
   } Cleanup{Work};
+  fs::copy(Datas, Work, fs::copy_options::recursive, Ec);
+  if (Ec || !platform::SetCurrentDir(Work.string())) {
+    std::fprintf(stderr, "soak: cannot copy the data folder %s: %s\n", Datas.string().c_str(),
+                 Ec.message().c_str());
+    return 2;
+  }
 
   platform::NullVideo Video;
   platform::ScriptedClock Clock;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr DWORD SoundFlags = 0x4080;
 constexpr int32_t NewRecordSound = 1;
 constexpr uint32_t Opaque = 0xFFFFFFFFu;
 constexpr uint32_t CreditVeil = 0x55000000u, CreditBand = 0xAA000000u;
@@ -151,8 +150,7 @@ void CompetitionLines() {
     // The final screen; its page lines are live.
     const bool Record = CompetitionPoints > CompetitionHiscore;
     if (Record) {
-      if (!NewCompetitionHiscore && SoundOn && MusicEngine)
-        MusicEngine->PlaySound(SoundFlags, NewRecordSound, nullptr);
+      if (!NewCompetitionHiscore) PlayGameSound(NewRecordSound);
       NewCompetitionHiscore = 1;
     } else {
       NewCompetitionHiscore = 0;
