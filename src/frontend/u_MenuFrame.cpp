@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t KeyEscape = 1, KeySpace = 57, KeyI = 23, KeyLeftShift = 42, KeyRightShift = 54;
+constexpr uint8_t KeyEscape = 1, KeySpace = 57;
 
 TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
 
@@ -94,11 +94,7 @@ void TMenu::ReadMenuKeys() {
 }
 
 void TMenu::HandleMenuKeys() {
-  if (KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift)) {
-    if (KeyHeld(KeyI)) ShowFps = true;
-  } else {
-    ShowFps = false;
-  }
+  UpdateFpsSwitch();
   if (KeyPressEdge[KeyEscape] && MenuPage != PageLanguage) {
     TransitionKind = 0;
     PreviousMenuPage = MenuPage;

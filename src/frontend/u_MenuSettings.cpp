@@ -40,7 +40,6 @@ bool ParseModeCode(const std::string &Code, int64_t &Depth, int64_t &Width, int6
   return true;
 }
 
-bool IsWindowCode(const std::string &Code) { return Code.compare(0, 2, "99") == 0; }
 
 std::string UpperAscii(std::string S) {
   for (char &C : S)
@@ -79,9 +78,9 @@ void TMenu::LoadStartupSettings() {
     // The saved mode is not offered here: the first full-screen mode, else
     // the first window mode.
     for (size_t i = 0; i < Modes.size() && Found < 0; ++i)
-      if (!IsWindowCode(Modes[i])) Found = int64_t(i);
+      if (!IsWindowModeCode(Modes[i])) Found = int64_t(i);
     for (size_t i = 0; i < Modes.size() && Found < 0; ++i)
-      if (IsWindowCode(Modes[i])) Found = int64_t(i);
+      if (IsWindowModeCode(Modes[i])) Found = int64_t(i);
     if (Found < 0) {
       MessageBoxA(nullptr,
                   "No valid screen-resolution     \r\nwas found. Are you sure\r\nthat you have a graphic-\r\n"
@@ -95,7 +94,7 @@ void TMenu::LoadStartupSettings() {
 
   int64_t Depth = 16, W = 640, H = 480;
   if (ParseModeCode(Code, Depth, W, H)) {
-    if (IsWindowCode(Code)) {
+    if (IsWindowModeCode(Code)) {
       DisplaySetup.FullScreen = false;
       DisplaySetup.BitDepth = uint8_t(DesktopBitDepth);
     } else {
@@ -212,7 +211,7 @@ void TMenu::ApplyDisplayMode(const std::string &Code, bool Initial) {
   int64_t Depth = 0, W = 0, H = 0;
   // A code that is not a mode code changes nothing.
   if (!ParseModeCode(Code, Depth, W, H)) return;
-  bool Window = IsWindowCode(Code);
+  bool Window = IsWindowModeCode(Code);
   if (!LevelChanged && uint32_t(W) == Engine->Width && uint32_t(H) == Engine->Height &&
       Window == !Engine->Fullscreen && (Window || Depth == Engine->Bpp))
     return;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t DikEscape = 1, DikI = 23, DikLShift = 42, DikRShift = 54, DikSpace = 57, DikF9 = 67,
+constexpr uint8_t DikEscape = 1, DikSpace = 57, DikF9 = 67,
                   DikUp = 200, DikPrior = 201, DikLeft = 203, DikRight = 205, DikDown = 208, DikNext = 209;
 constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 
@@ -114,11 +114,7 @@ void TMainGame::HandleGameKeys() {
   }
 
   // 4.1 The frame-rate line shows while SHIFT stays down after SHIFT+I.
-  bool Shift = KeyHeld(DikLShift) || KeyHeld(DikRShift);
-  if (!Shift)
-    ShowFps = false;
-  else if (KeyHeld(DikI))
-    ShowFps = true;
+  UpdateFpsSwitch();
 
   // 4.2 The camera keys, scaled by the frame time.
   float dt = Engine ? Engine->FrameTime : 0.0f;

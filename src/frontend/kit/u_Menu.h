@@ -99,11 +99,12 @@ public:
 
 extern TMenu *Menu;
 
+// The FPS line shows from Shift+I until Shift is released (ShowFps), in
+// the menus and in the game.
+void UpdateFpsSwitch();
+
 // The stepped loading's step counter (0 before the first frame, 101 after
 // the loading); the settings are saved only when it is above 99.
 extern uint8_t LoadingStep;
 // SPLASH.TXT: seconds of each exit picture and of the last one.
 extern uint8_t ExitPictureSeconds, LastExitPictureSeconds;
-// (end of the stepped loading's globals)
-
-// (end of the menu frame driver's globals)

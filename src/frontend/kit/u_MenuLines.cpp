@@ -35,7 +35,6 @@ namespace {
 
 constexpr size_t MaxLayoutLength = 255;
 
-int32_t Rnd(double V) { return RoundToEven(V); }
 
 int32_t Clamp32(int64_t V) { return V > INT32_MAX ? INT32_MAX : V < INT32_MIN ? INT32_MIN : int32_t(V); }
 
@@ -94,10 +93,10 @@ int32_t PlacedWidth(const std::string &Text, int32_t Length, uint8_t Font) {
   const int64_t W = TMenu::TextWidth(Text, Font);
   const double Cut = (double(FontCellPadding) - double(FontAdvanceAdjust[Font])) * (double(Length) - 1.0) *
                      double(TextScaleX);
-  return Clamp32(W - Rnd(Cut));
+  return Clamp32(W - RoundToEven(Cut));
 }
 
-int32_t GlyphRowHeight(uint8_t Font) { return Rnd(double(FontVariants[Font].GlyphHeight) * double(TextScaleY)); }
+int32_t GlyphRowHeight(uint8_t Font) { return RoundToEven(double(FontVariants[Font].GlyphHeight) * double(TextScaleY)); }
 
 } // namespace
 
@@ -138,11 +137,11 @@ bool TMenu::PlaceLines(const std::string &Layout) {
     const double S = double(ScaleX), O = double(L.OffsetX), E = double(L.ExtraSpacing);
     const double N1 = double(L.Length) - 1.0;
     if (Align >= 'A' && Align <= 'Z')
-      L.X = Rnd(double(W) / 26.0 * double(Align - 'A') + O * S);
+      L.X = RoundToEven(double(W) / 26.0 * double(Align - 'A') + O * S);
     else if (Align >= 'a' && Align <= 'z')
-      L.X = Clamp32(W - Rnd(double(W) / 26.0 * double(Align - 'a') - (O - E * N1) * S) - int64_t(L.Width));
+      L.X = Clamp32(W - RoundToEven(double(W) / 26.0 * double(Align - 'a') - (O - E * N1) * S) - int64_t(L.Width));
     else
-      L.X = Rnd((O - E * N1 / 2.0) * S + double(W - int64_t(L.Width)) / 2.0);
+      L.X = RoundToEven((O - E * N1 / 2.0) * S + double(W - int64_t(L.Width)) / 2.0);
     return true;
   });
 }
@@ -151,7 +150,7 @@ bool TMenu::SetLineRows(const std::string &Layout) {
   return ForEachItem("SetLineRows", Layout, 3, MaxMenuLines, [](int i, const std::string &Item, size_t P) {
     int Row;
     if (!Digits(Item, P, 3, Row)) return false;
-    MenuLines[i].Y = Rnd(double(Row) * double(ScaleY));
+    MenuLines[i].Y = RoundToEven(double(Row) * double(ScaleY));
     return true;
   });
 }
@@ -199,9 +198,9 @@ bool TMenu::PlaceHintLines(const std::string &Layout) {
         H.Height[k] = Clamp16(GlyphRowHeight(H.Font[k]));
         const int64_t W = ScreenWidth(), Width = H.Width[k];
         if (Align >= 'A' && Align <= 'Z')
-          H.X[k] = Rnd(double(W) / 26.0 * double(Align - 'A'));
+          H.X[k] = RoundToEven(double(W) / 26.0 * double(Align - 'A'));
         else if (Align >= 'a' && Align <= 'z')
-          H.X[k] = Clamp32(W - Rnd(double(W) / 26.0 * double(Align - 'a')) - Width);
+          H.X[k] = Clamp32(W - RoundToEven(double(W) / 26.0 * double(Align - 'a')) - Width);
         else
           H.X[k] = Clamp32((W - Width) / 2);
         return true;
@@ -209,7 +208,7 @@ bool TMenu::PlaceHintLines(const std::string &Layout) {
       &Applied);
   if (!Ok || Applied == 0) return Ok;
   THint &H = HintBox;
-  H.Y[3] = Clamp32(int64_t(Rnd((double(DisplaySetup.DesignHeight) - 5.0) * double(ScaleY))) - H.Height[3]);
+  H.Y[3] = Clamp32(int64_t(RoundToEven((double(DisplaySetup.DesignHeight) - 5.0) * double(ScaleY))) - H.Height[3]);
   H.Y[2] = Clamp32(int64_t(H.Y[3]) - H.Height[2] - 2);
   H.Y[1] = Clamp32(int64_t(H.Y[2]) - H.Height[1] - 2);
   return true;
