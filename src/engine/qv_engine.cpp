@@ -21,6 +21,21 @@ bool ButtonHeld(int32_t Index) {
   return In && In->IsMouseButtonDown(Index);
 }
 
+TQVSpriteEngine *EngineSprites() { return Engine ? Engine->SpriteEngine : nullptr; }
+
+void BeginSpriteBatch() {
+  if (TQVSpriteEngine *S = EngineSprites()) S->BeginDraw();
+}
+
+void EndSpriteBatch() {
+  if (TQVSpriteEngine *S = EngineSprites()) S->EndDraw();
+}
+
+void DrawFullScreen(const TQVTexture &Texture, D3DCOLOR Color) {
+  if (TQVSpriteEngine *S = EngineSprites())
+    S->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), Texture, false, Color);
+}
+
 namespace {
 D3DMATRIX IdentityMatrix() {
   D3DXMATRIX M;

@@ -98,3 +98,11 @@ extern TQVEngine *Engine;
 TQVInputEngine *EngineInput();
 bool KeyHeld(uint8_t Code);
 bool ButtonHeld(int32_t Index);
+
+// The sprite engine of Engine (nullptr without one); the begin and end of
+// its sprite batch, and Texture stretched over the whole back buffer inside
+// the batch (each nothing without a sprite engine).
+TQVSpriteEngine *EngineSprites();
+void BeginSpriteBatch();
+void EndSpriteBatch();
+void DrawFullScreen(const TQVTexture &Texture, D3DCOLOR Color);

@@ -77,3 +77,9 @@ void BuildTransform(const D3DVECTOR &Position, const D3DXQUATERNION &Rotation, c
   D3DXMatrixTranslation(&T, Position.x, Position.y, Position.z);
   Out = S * R * T;
 }
+
+std::string UpperAscii(std::string S) {
+  for (char &C : S)
+    if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
+  return S;
+}

@@ -1,9 +1,10 @@
-// Free routines shared by the engine, the models and the machine renderer:
-// the mouse ray and its triangle test, matrix builders for part and node
-// placement, and two colour helpers. Matrices are for row vectors: in
-// A x B the transform A acts first.
+// Free routines shared by the engine and every layer above it: the mouse
+// ray and its triangle test, matrix builders for part and node placement,
+// two colour helpers, the clamps to a word and a byte, and upper-casing.
+// Matrices are for row vectors: in A x B the transform A acts first.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/win/types.h"
 
@@ -34,3 +35,10 @@ void BuildWorldMatrix(D3DMATRIX &Out, float X, float Y, float Z, float RotX, flo
 // Out := Scaling x RotationQuaternion x Translation.
 void BuildTransform(const D3DVECTOR &Position, const D3DXQUATERNION &Rotation, const D3DVECTOR &Scale,
                     D3DMATRIX &Out);
+
+// V limited to 0..65535 (a word) and to 0..255 (a byte).
+inline uint16_t ClampWord(int64_t V) { return uint16_t(V < 0 ? 0 : V > 65535 ? 65535 : V); }
+inline uint8_t ClampByte(int64_t V) { return uint8_t(V < 0 ? 0 : V > 255 ? 255 : V); }
+// S with the letters a..z made capital; every other byte stays (file names
+// and list entries compare without regard to case this way).
+std::string UpperAscii(std::string S);

@@ -21,21 +21,6 @@ namespace {
 
 constexpr uint8_t KeyEscape = 1, KeySpace = 57;
 
-TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
-
-void BeginBatch() {
-  if (TQVSpriteEngine *S = Sprites()) S->BeginDraw();
-}
-void EndBatch() {
-  if (TQVSpriteEngine *S = Sprites()) S->EndDraw();
-}
-
-void DrawBackground(uint32_t Color) {
-  TQVSpriteEngine *S = Sprites();
-  if (S && BackgroundTexture.Texture)
-    S->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), BackgroundTexture, false, Color);
-}
-
 void DrawMenuCursor() {
   if (Cursor) Cursor->Draw(Mouse.HotSpotX, Mouse.HotSpotY, ScaleX, Mouse.CursorColor);
 }
@@ -43,7 +28,7 @@ void DrawMenuCursor() {
 // The machine behind the machine page's picture, seen by a swaying camera.
 // Closes the caller's sprite batch for the 3D drawing and opens a new one.
 void DrawMachinePreview() {
-  EndBatch();
+  EndSpriteBatch();
   if (Camera && MainGame) {
     const double T = double(FrameTick);
     Camera->Eye =
@@ -52,13 +37,13 @@ void DrawMachinePreview() {
     Camera->ApplyView();
     MainGame->RenderMachine();
   }
-  BeginBatch();
-  DrawBackground(0xAAFFFFFFu);
+  BeginSpriteBatch();
+  DrawFullScreen(BackgroundTexture, 0xAAFFFFFFu);
 }
 
 // Background, preview, lines and hint of a menu frame.
 void DrawPage() {
-  DrawBackground(0xFFFFFFFFu);
+  DrawFullScreen(BackgroundTexture, 0xFFFFFFFFu);
   if (MenuPage == PageMachine) DrawMachinePreview();
   Menu->DrawLines();
   if (ShowHints) Menu->DrawHint();
@@ -114,11 +99,11 @@ void TMenu::WatchSkipInput() {
 void TMenu::FrameMenu() {
   ReadMenuKeys();
   HandleMenuKeys();
-  BeginBatch();
+  BeginSpriteBatch();
   if (TransitionKind == 0) {
     DrawPage();
     DrawMenuCursor();
-    EndBatch();
+    EndSpriteBatch();
     UpdateHover();
     HandleClicks();
     if (ShowFps) DrawFps();
@@ -127,44 +112,44 @@ void TMenu::FrameMenu() {
     DrawPage();
     Effects->Render(255, true, true);
     DrawMenuCursor();
-    EndBatch();
+    EndSpriteBatch();
     UpdateHover();
   } else {
     Effects->Render(0, true, true);
     if (TransitionKind == 0) {
       if (TransitionSetup.FadeKind != 0)
         Effects->StartTransition("X", TransitionSetup.FadeKind, TransitionSetup.FadeDuration, 0, false);
-      DrawBackground(0xFFFFFFFFu);
+      DrawFullScreen(BackgroundTexture, 0xFFFFFFFFu);
     }
     DrawMenuCursor();
-    EndBatch();
+    EndSpriteBatch();
   }
 }
 
 void TMenu::FrameExitPictures() {
   ReadMenuKeys();
   WatchSkipInput();
-  BeginBatch();
+  BeginSpriteBatch();
   if (TransitionKind != 0) {
     if (ExitPictureCount == 2)
       Effects->Render(1, true, true);
     else
       Effects->Render(0, false, true);
-    if (TransitionKind == 0) DrawBackground(0xFFFFFFFFu);
-    EndBatch();
+    if (TransitionKind == 0) DrawFullScreen(BackgroundTexture, 0xFFFFFFFFu);
+    EndSpriteBatch();
     // A click during a transition does not cut the next picture short.
     Mouse.LeftClick = Mouse.RightClick = Mouse.MiddleClick = false;
     return;
   }
-  DrawBackground(0xFFFFFFFFu);
+  DrawFullScreen(BackgroundTexture, 0xFFFFFFFFu);
   if (FrameTick < ExitPictureDue) {
-    EndBatch();
+    EndSpriteBatch();
     return;
   }
   if (ExitPictureCount == 0) {
     // The last picture stays until the window is closed.
     Sleep(500);
-    EndBatch();
+    EndSpriteBatch();
     return;
   }
   const uint32_t N = ExitPictureCount;
@@ -172,13 +157,12 @@ void TMenu::FrameExitPictures() {
   uint16_t Duration = 0;
   ExitPictureTransition(N, Kind, Duration, Sound);
   const std::string Localised = "SPLASH" + std::to_string(N) + "-" + std::to_string(Language) + ".K7G";
-  Effects->StartTransition(
-      platform::FileExists("GRAPHICS\\" + Localised) ? Localised : "SPLASH" + std::to_string(N) + ".K7G",
-      Kind, Duration, Sound, false);
+  Effects->StartTransition(PictureOr(Localised, "SPLASH" + std::to_string(N) + ".K7G"), Kind, Duration, Sound,
+                           false);
   if (SoundOn && TransitionKind != 0 && Sound > 1 && MusicEngine)
     MusicEngine->PlaySound(0x4080, int32_t(Sound) + 1, nullptr);
   ExitPictureCount = N - 1;
   if (ExitPictureCount == 0) ExitPictureSeconds = LastExitPictureSeconds;
   ExitPictureDue = FrameTick + uint32_t(ExitPictureSeconds) * 1000u;
-  EndBatch();
+  EndSpriteBatch();
 }

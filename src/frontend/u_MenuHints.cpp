@@ -30,7 +30,7 @@ std::string PagePicture(uint8_t Page) {
     break;
   }
   if (Page >= 50 && Page <= 70) return "";
-  return "DEFAULT.K7G";
+  return FallbackPicture;
 }
 
 // One hint: up to three lines in English and German.

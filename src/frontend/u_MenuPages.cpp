@@ -2,6 +2,7 @@
 // measured by the placement), then the layout strings, then options and
 // the page's own settings.
 #include "engine/u_random.h"
+#include "engine/u_helperfunctions.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuFont.h"
 #include "frontend/u_MenuText.h"
@@ -34,9 +35,6 @@ void SetOption(int Line, int64_t Value) {
   if (Value < 1) Value = 1;
   L.Option = uint8_t(Value);
 }
-
-// A byte-wide option count.
-uint8_t CountOf(size_t N) { return N > 255 ? 255 : uint8_t(N); }
 
 // Disabled, where the line was laid out at all.
 void Disable(int Line) {
@@ -134,7 +132,7 @@ void TMenuText::BuildGraphicsPage() {
   Menu->SetLineBehavior(AntiAliasingTable()[1] ? "101-A0106," : "102-A0000,");
 
   MenuLines[3].Wrap = true;
-  MenuLines[3].OptionCount = CountOf(DisplayModes ? DisplayModes->size() : 0);
+  MenuLines[3].OptionCount = ClampByte(int64_t(DisplayModes ? DisplayModes->size() : 0));
   SetOption(3, int64_t(DisplayModeIndex) + 1);
   SetOption(4, int64_t(Gamma) + 11);
 }
@@ -157,7 +155,7 @@ void TMenuText::BuildSoundPage() {
   if (Tracks) {
     Menu->SetLineRows("4240,5280,");
     Menu->SetLineBehavior("041-A0007,051-A5007,");
-    MenuLines[4].OptionCount = CountOf(size_t(TracksPerLanguage) + 2);
+    MenuLines[4].OptionCount = ClampByte(int64_t(TracksPerLanguage) + 2);
     SetOption(4, int64_t(MusicChoice) + 1);
   }
   SetOption(3, SoundOn ? 1 : 2);
@@ -230,7 +228,7 @@ void TMenuText::BuildMachinePage() {
       "011-A0101,043-A0000,053-A0000,063-A0000,073-A0000,083-A0000,093-A0000,103-A0000,113-A0000,123-A0000,");
   Menu->SetLineRows("3137,");
   Menu->SetLineBehavior(MachineCount() > 1 ? "031-A0049," : "032-A0000,");
-  MenuLines[3].OptionCount = CountOf(MachineCount());
+  MenuLines[3].OptionCount = ClampByte(int64_t(MachineCount()));
   MenuLines[3].Wrap = true;
   SetOption(3, int64_t(MachineIndex) + 1);
 

@@ -3,6 +3,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
+#include "engine/u_helperfunctions.h"
 #include "frontend/u_Startup.h"
 #include "frontend/u_MenuText.h"
 #include "engine/u_error.h"
@@ -40,12 +41,6 @@ bool ParseModeCode(const std::string &Code, int64_t &Depth, int64_t &Width, int6
   return true;
 }
 
-
-std::string UpperAscii(std::string S) {
-  for (char &C : S)
-    if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
-  return S;
-}
 
 void SetDesktopProjection() {
   if (!Camera || DesktopHeight == 0) return;

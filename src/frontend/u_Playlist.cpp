@@ -3,6 +3,7 @@
 #include "engine/u_Encrypt.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_Startup.h"
 #include "frontend/u_MenuText.h"
@@ -61,7 +62,7 @@ void TMenu::KeepMusicPlaying() {
 }
 
 void TMenu::LoadCursor() {
-  startup::LoadPictureFile("GRAPHICS\\CURSOR.K7P", CursorTexture);
+  LoadPicture("CURSOR.K7P", CursorTexture);
   TStringList List;
   ReadMenuList("CURSOR.TXT", List);
   Mouse.HotSpotX = int8_t(startup::ListNumber(List, 0, 0, -128, 127));

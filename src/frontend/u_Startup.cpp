@@ -5,6 +5,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
+#include "engine/u_helperfunctions.h"
 #include "engine/u_random.h"
 #include "engine/u_surface.h"
 #include "frontend/kit/u_Effects.h"
@@ -34,19 +35,7 @@ int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64
 uint8_t CountLines(const TStringList &List, uint8_t Blocks) {
   size_t N = List.size();
   if (N > 0 && List.back().empty()) --N;
-  return uint8_t(std::min<size_t>(N / (Blocks ? Blocks : 1), 255));
-}
-
-bool LoadPictureFile(const std::string &File, TQVTexture &Texture) {
-  if (!platform::FileExists(File)) return false;
-  try {
-    LoadTextureFromFile(File, 0, 1, Texture, 1, ScrambleBaseSeed, true);
-  } catch (const EProgramError &Ex) {
-    std::fprintf(stderr, "%s\n", Ex.what());
-    ReleaseTexture(Texture);
-    return false;
-  }
-  return Texture.Texture != nullptr;
+  return ClampByte(int64_t(N / (Blocks ? Blocks : 1)));
 }
 
 void EndWithMessage(const std::string &Text) {
@@ -63,13 +52,7 @@ namespace {
 
 const uint32_t White = 0xFFFFFFFFu;
 
-// GRAPHICS\<Name> into Texture.
-bool LoadPicture(const std::string &Name, TQVTexture &Texture) {
-  return LoadPictureFile("GRAPHICS\\" + Name, Texture);
-}
-
 int64_t Round(double V) { return int64_t(std::nearbyint(V)); }
-uint16_t Fit16(int64_t V) { return uint16_t(V < 0 ? 0 : V > 65535 ? 65535 : V); }
 
 // The progress cover over the bar of the start-up picture at step S: its
 // left edge moves from 362 to 757 design units.
@@ -79,19 +62,7 @@ void DrawCover(uint8_t S) {
   const double K = 100 - S;
   const int64_t W = Round(K * 3.95 * ScaleX), H = Round(36.0 * ScaleY);
   const int64_t X = Round((757.0 - K * 3.95) * ScaleX), Y = Round(497.0 * ScaleY);
-  Sprites->DrawScaled(Fit16(X), Fit16(Y), float(W), float(H), NextBackgroundTexture, false, White);
-}
-
-void DrawBackground() {
-  if (Engine->SpriteEngine && BackgroundTexture.Texture)
-    Engine->SpriteEngine->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), BackgroundTexture,
-                                     false, White);
-}
-
-std::string UpperAscii(std::string S) {
-  for (char &C : S)
-    if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
-  return S;
+  Sprites->DrawScaled(ClampWord(X), ClampWord(Y), float(W), float(H), NextBackgroundTexture, false, White);
 }
 
 // Step 60: the machine of MachineIndex; a definition that cannot be read
@@ -126,11 +97,11 @@ void LoadMenuFont() {
 void OpenFirstPage() {
   if (platform::FileExists("FIRSTINT.CFG") || LanguageCount == 1) {
     MenuPage = 1;
-    Effects->StartTransition(platform::FileExists("GRAPHICS\\G-1.K7G") ? "G-1.K7G" : "DEFAULT.K7G", 3, 500, 6,
+    Effects->StartTransition(PictureOr("G-1.K7G", FallbackPicture), 3, 500, 6,
                              false);
   } else {
     MenuPage = 98;
-    Effects->StartTransition(platform::FileExists("GRAPHICS\\LANGUAGE.K7G") ? "LANGUAGE.K7G" : "DEFAULT.K7G",
+    Effects->StartTransition(PictureOr("LANGUAGE.K7G", FallbackPicture),
                              2, 1500, 4, false);
   }
   if (MenuText) MenuText->BuildPage(true);
@@ -188,7 +159,7 @@ void TMenu::FrameStartup() {
   if (LoadingStep == 0) {
     // The start-up picture, else the fallback picture; without either the
     // screen stays black while the bar is drawn.
-    if (!LoadPicture("SPLASH.K7G", BackgroundTexture)) LoadPicture("DEFAULT.K7G", BackgroundTexture);
+    if (!LoadPicture("SPLASH.K7G", BackgroundTexture)) LoadPicture(FallbackPicture, BackgroundTexture);
     LoadPicture("SPLASHB.K7G", NextBackgroundTexture);
     const double DW = DisplaySetup.DesignWidth ? DisplaySetup.DesignWidth : 800;
     const double DH = DisplaySetup.DesignHeight ? DisplaySetup.DesignHeight : 600;
@@ -200,11 +171,10 @@ void TMenu::FrameStartup() {
   }
   ++LoadingStep;
   const uint8_t S = LoadingStep;
-  TQVSpriteEngine *Sprites = Engine->SpriteEngine;
-  if (Sprites) Sprites->BeginDraw();
-  DrawBackground();
+  BeginSpriteBatch();
+  DrawFullScreen(BackgroundTexture, White);
   if (S > 0 && S < 101) DrawCover(S);
-  if (Sprites) Sprites->EndDraw();
+  EndSpriteBatch();
   RunLoadingStep(S);
   if (S > 100) OpenFirstPage();
 }

@@ -1,9 +1,7 @@
 // Helpers of the start-up modules: the small list files of the data folder
 // (LANGS.TXT, SPLASH.TXT, CURSOR.TXT, the settings, ...) read as scrambled
-// text lists, pictures of the graphics folder, and the end of the program
-// with a message.
+// text lists, and the end of the program with a message.
 #pragma once
-#include "engine/u_texture.h"
 #include "engine/u_typedefs.h"
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +14,6 @@ int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64
 // Lines of a list file as the loading counts them (one less when the last
 // line is empty), divided by Blocks (languages); at most 255.
 uint8_t CountLines(const TStringList &List, uint8_t Blocks = 1);
-// The picture File (a path of the data folder) into Texture; false, with
-// the texture left empty, when the file is missing or not a picture.
-bool LoadPictureFile(const std::string &File, TQVTexture &Texture);
 // Ends the program with a message box (and its line on standard error)
 // and a non-zero status.
 [[noreturn]] void EndWithMessage(const std::string &Text);

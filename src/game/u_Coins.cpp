@@ -3,6 +3,7 @@
 // bet step and the pay-out request.
 #include <algorithm>
 #include "engine/qv_engine.h"
+#include "engine/u_helperfunctions.h"
 #include "engine/u_input.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_MenuLines.h"
@@ -131,8 +132,7 @@ uint16_t TMainGame::InsertCoinLever() {
   uint8_t n = HighestCoinKey();
   if (ClickEvent() && M.HoverCoinSlot) n = CoinSlotLeverBets;
   if (n == 0) return 0;
-  int64_t V = std::clamp(int64_t(n) * int64_t(M.Bet), int64_t(0), int64_t(65535));
-  uint16_t Value = uint16_t(V);
+  uint16_t Value = ClampWord(int64_t(n) * int64_t(M.Bet));
   PlayGameSound(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
   M.Credit = M.DisplayedCredit + Value;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "engine/u_helperfunctions.h"
 #include "engine/u_random.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
@@ -49,7 +50,7 @@ bool Settled() {
   return Machine.DisplayedCredit == Machine.Credit && Machine.DisplayedSpecialGames == Machine.SpecialGames;
 }
 
-uint16_t Games(int64_t G) { return uint16_t(std::clamp<int64_t>(G, 0, 65535)); }
+uint16_t Games(int64_t G) { return ClampWord(G); }
 
 
 

@@ -1,5 +1,6 @@
 #include "game/u_Machine.h"
 #include <algorithm>
+#include "engine/u_helperfunctions.h"
 #include "engine/u_random.h"
 
 TMachine Machine;
@@ -38,7 +39,7 @@ int64_t DrawBetween(int64_t Min, int64_t Max) {
 } // namespace
 
 void DrawReelBounce(TReelMotion &R) {
-  R.SwingsLeft = uint8_t(std::min<int64_t>(std::max<int64_t>(DrawBetween(R.SwingsMin, R.SwingsMax), 0), 255));
+  R.SwingsLeft = ClampByte(DrawBetween(R.SwingsMin, R.SwingsMax));
   R.SwingAmplitude = float(DrawBetween(R.AmplitudeMin, R.AmplitudeMax));
   if (R.SwingAmplitude == 0) R.SwingsLeft = 0;
   R.SwingSpeed = float(DrawBetween(R.SpeedMin, R.SpeedMax));

@@ -48,8 +48,7 @@ std::string WallPictureName() {
   if (MachineList && MachineIndex < MachineList->size()) {
     const std::string &Entry = (*MachineList)[MachineIndex];
     if (Entry.size() > 4) {
-      std::string Name = Entry.substr(0, Entry.size() - 4) + ".K7G";
-      if (platform::FileExists("GRAPHICS\\" + Name)) return Name;
+      return PictureOr(Entry.substr(0, Entry.size() - 4) + ".K7G", "000WAL.K7G");
     }
   }
   return "000WAL.K7G";

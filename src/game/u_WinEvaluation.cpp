@@ -4,6 +4,7 @@
 // the risk ladder, and competition points.
 #include <algorithm>
 #include <cstdlib>
+#include "engine/u_helperfunctions.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_MenuLines.h"
 #include "game/u_MainGame.h"
@@ -11,8 +12,6 @@
 #include "shell/variables/u_Variables.h"
 
 namespace {
-
-int32_t Clamp(int64_t V, int32_t Lo, int32_t Hi) { return int32_t(std::min<int64_t>(Hi, std::max<int64_t>(Lo, V))); }
 
 // The win of a symbol above 90: special symbols 91..99 take their table
 // value; codes above 99 are no special symbols and keep their own value.
@@ -33,7 +32,7 @@ bool GroupComplete(int First, int Last) {
   return true;
 }
 
-void AddPending(int64_t G) { Machine.PendingSpecialGames = uint16_t(Clamp(Machine.PendingSpecialGames + G, 0, 65535)); }
+void AddPending(int64_t G) { Machine.PendingSpecialGames = ClampWord(Machine.PendingSpecialGames + G); }
 
 void StartRunningLightInstead() {
   if (Machine.HasRunningLights && Machine.Phase == 100) Machine.Phase = 101;
@@ -57,7 +56,7 @@ void EnterRiskLadder(int32_t &Result) {
     }
   }
   if (!Found) return;
-  const int32_t Offered = Clamp(Result - Best / 10, 0, 255);
+  const int32_t Offered = ClampByte(Result - Best / 10);
   int8_t Pos = 0;
   if (M.RiskValue[0] / 20 == Offered) {
     Pos = -1;
@@ -167,9 +166,9 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
     if (Code < L) Code = L;
     if (L == 0 && Code < J) Code = J;
     if (Likelihood.Running == 0)
-      Likelihood.TargetCode = uint8_t(Clamp(Code, 0, 255));
+      Likelihood.TargetCode = ClampByte(Code);
     else
-      Likelihood.TrialCode = uint8_t(Clamp(Code, 0, 255));
+      Likelihood.TrialCode = ClampByte(Code);
   }
 
   // 5. Special-game features.
@@ -201,9 +200,9 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
         if (!GroupComplete(First, Last)) continue;
         int32_t P = M.SeriesGroupPayout[k];
         if (P % 100 == V)
-          M.PendingSpecialGames = uint16_t(Clamp((P % 100000) / 100, 0, 65535));
+          M.PendingSpecialGames = ClampWord((P % 100000) / 100);
         else
-          M.PendingSpecialGames = uint16_t(Clamp(P / 100000, 0, 65535));
+          M.PendingSpecialGames = ClampWord(P / 100000);
       }
     // 5d. Win plan.
     if (M.DisplayedSpecialGames > 0)
@@ -214,7 +213,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
         if (!(C == V || (C == 91 && s2 == 91))) continue;
         int32_t W = (E % 100000) / 100;
         if (W == 0) StartRunningLightInstead();
-        M.PendingSpecialGames = uint16_t(Clamp(W, 0, 65535));
+        M.PendingSpecialGames = ClampWord(W);
         M.WinPlanLampLit[i] = 1;
       }
     if (M.RuleType == 2) {
@@ -242,7 +241,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
   // 6. The result.
   if (M.IsLeverMachine) {
     Result = U;
-    if (M.JackpotWon) Result = Clamp(int64_t(Random(M.JackpotCodeRange)) + M.JackpotCodeMin, 0, 255);
+    if (M.JackpotWon) Result = ClampByte(int64_t(Random(M.JackpotCodeRange)) + M.JackpotCodeMin);
   } else {
     U = SpecialValue(U);
     L = SpecialValue(L);
@@ -252,7 +251,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
       if (Sym > 91 && Sym <= 99 && M.ScatterWin[Sym - 92] > Scatter) Scatter = M.ScatterWin[Sym - 92];
     if (Scatter > Result) Result = Scatter;
   }
-  Result = Clamp(Result, 0, 255);
+  Result = ClampByte(Result);
 
   // 7. Special games.
   if (M.DisplayedSpecialGames > 0 && (Result > 0 || SpecialPosition)) Result = M.SpecialGameWin;
@@ -291,7 +290,7 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
   }
 
   // 11. Competition.
-  if (CompetitionOn && UpdateFeatures) CompetitionPoints = uint16_t(Clamp(int64_t(CompetitionPoints) + Result, 0, 65535));
+  if (CompetitionOn && UpdateFeatures) CompetitionPoints = ClampWord(int64_t(CompetitionPoints) + Result);
 
   return uint8_t(Result);
 }

@@ -4,6 +4,7 @@
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_error.h"
+#include "engine/u_helperfunctions.h"
 #include "engine/u_surface.h"
 #include "platform/win/files.h"
 #include "shell/variables/u_Variables.h"
@@ -20,38 +21,39 @@ std::string BackgroundName;
 
 namespace {
 
-const char *const FallbackPicture = "DEFAULT.K7G";
-
-std::string UpperCase(std::string S) {
-  for (char &c : S)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return S;
-}
-
-D3DCOLOR White(uint32_t Alpha) { return D3DCOLOR_ARGB(Alpha > 255 ? 255 : Alpha, 255, 255, 255); }
-
-TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
+D3DCOLOR White(uint32_t Alpha) { return D3DCOLOR_ARGB(ClampByte(Alpha), 255, 255, 255); }
 
 // The whole picture stretched over the back buffer.
-void DrawFull(const TQVTexture &T, uint32_t Alpha) {
-  TQVSpriteEngine *S = Sprites();
-  if (!S || !T.Texture) return;
-  S->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), T, false, White(Alpha));
-}
+void DrawFull(const TQVTexture &T, uint32_t Alpha) { DrawFullScreen(T, White(Alpha)); }
 
 // Loads GRAPHICS\<Name> into the next picture; a picture that cannot be
 // read leaves it empty.
 void LoadNext(const std::string &Name) {
-  try {
-    LoadTextureFromFile("GRAPHICS\\" + Name, 0, 1, NextBackgroundTexture, 1, ScrambleBaseSeed, true);
-  } catch (const EProgramError &Ex) {
-    ReleaseTexture(NextBackgroundTexture);
-    std::fprintf(stderr, "Background: %s\n", Ex.what());
-  }
+  LoadPicture(Name, NextBackgroundTexture, "Background: ");
   BackgroundName = Name;
 }
 
 } // namespace
+
+bool LoadPicture(const std::string &Name, TQVTexture &Texture, const char *Context) {
+  const std::string File = "GRAPHICS\\" + Name;
+  if (!platform::FileExists(File)) {
+    ReleaseTexture(Texture);
+    return false;
+  }
+  try {
+    LoadTextureFromFile(File, 0, 1, Texture, 1, ScrambleBaseSeed, true);
+  } catch (const EProgramError &Ex) {
+    std::fprintf(stderr, "%s%s\n", Context, Ex.what());
+    ReleaseTexture(Texture);
+    return false;
+  }
+  return Texture.Texture != nullptr;
+}
+
+std::string PictureOr(const std::string &Name, const std::string &Fallback) {
+  return platform::FileExists("GRAPHICS\\" + Name) ? Name : Fallback;
+}
 
 void TEffects::StartTransition(const std::string &Name, uint8_t Kind, uint16_t Duration, uint8_t Sound,
                                bool Force) {
@@ -60,11 +62,11 @@ void TEffects::StartTransition(const std::string &Name, uint8_t Kind, uint16_t D
     TransitionKind = 4, TransitionDuration = Duration, TransitionProgress = 0;
     return;
   }
-  if (!Force && UpperCase(Name) == UpperCase(BackgroundName)) return;
+  if (!Force && UpperAscii(Name) == UpperAscii(BackgroundName)) return;
   if (!Name.empty() && platform::FileExists("GRAPHICS\\" + Name)) {
     LoadNext(Name);
   } else {
-    if (UpperCase(BackgroundName) == FallbackPicture) return;
+    if (UpperAscii(BackgroundName) == FallbackPicture) return;
     LoadNext(FallbackPicture);
   }
   if (Kind == 0 || Kind > 4) {
@@ -148,7 +150,7 @@ void TEffects::RenderWipe() {
   if (First) return;
   const TQVTexture &T = NextBackgroundTexture;
   DrawFull(T, 255);
-  TQVSpriteEngine *S = Sprites();
+  TQVSpriteEngine *S = EngineSprites();
   if (!S || !T.Texture || T.Height <= 0) return;
   const double End = double(TransitionProgress);
   int32_t R = T.Height - int32_t(std::nearbyint(double(T.Height) * double(V) / End));
@@ -174,12 +176,10 @@ void TEffects::RenderRotate(uint8_t Corner, bool SwingAway, bool FollowAngle) {
   }
   const uint32_t D = V / 10;
   uint32_t Alpha;
-  if (FollowAngle) {
-    Alpha = uint32_t(std::nearbyint(double(V) * 255.0 / 900.0));
-    if (Alpha > 255) Alpha = 255;
-  } else {
+  if (FollowAngle)
+    Alpha = ClampByte(int64_t(std::nearbyint(double(V) * 255.0 / 900.0)));
+  else
     Alpha = SwingAway ? 0 : 255;
-  }
   if (!Engine) return;
   const uint32_t W = Engine->Width, H = Engine->Height;
   uint16_t CX = 0, CY = 0;
@@ -192,7 +192,7 @@ void TEffects::RenderRotate(uint8_t Corner, bool SwingAway, bool FollowAngle) {
   const TQVTexture &Under = SwingAway ? NextBackgroundTexture : BackgroundTexture;
   const TQVTexture &Over = SwingAway ? BackgroundTexture : NextBackgroundTexture;
   DrawFull(Under, 255);
-  TQVSpriteEngine *S = Sprites();
+  TQVSpriteEngine *S = EngineSprites();
   if (!S || !Over.Texture) return;
   RECT Whole;
   Whole.left = 0, Whole.top = 0, Whole.right = Over.Width, Whole.bottom = Over.Height;

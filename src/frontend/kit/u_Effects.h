@@ -38,6 +38,15 @@ private:
 
 extern TEffects *Effects;
 
+// The picture shown where a picture of the graphics folder is missing.
+constexpr const char *FallbackPicture = "DEFAULT.K7G";
+// GRAPHICS\<Name> into Texture; false, with the texture left empty, when
+// the file is missing or is no picture. A file that is there but cannot be
+// read says so on standard error, after Context.
+bool LoadPicture(const std::string &Name, TQVTexture &Texture, const char *Context = "");
+// Name when GRAPHICS\<Name> exists, else Fallback.
+std::string PictureOr(const std::string &Name, const std::string &Fallback);
+
 // 0 none, 1 wipe, 2 rotate, 3 cross-fade, 4 fade out; 255 only while a
 // kind-0 change swaps.
 extern uint8_t TransitionKind;

@@ -3,6 +3,7 @@
 // enabled shadow layers, inside the caller's sprite batch. Nothing is kept
 // between frames.
 #include "engine/qv_engine.h"
+#include "engine/u_helperfunctions.h"
 #include "engine/u_surface.h"
 #include "frontend/kit/u_Menu.h"
 #include "shell/variables/u_Variables.h"
@@ -38,8 +39,6 @@ int32_t Advance(uint8_t G, uint8_t V, int32_t ExtraSpacing) {
   return RoundToEven(double(Pixels) * double(TextScaleX));
 }
 
-uint32_t ClampAlpha(int64_t A) { return A < 0 ? 0u : A > 255 ? 255u : uint32_t(A); }
-
 D3DCOLOR DrawColor(uint32_t Alpha, uint32_t Rgb) { return (Alpha << 24) | (Rgb & 0xFFFFFFu); }
 
 // One text: a menu line (Hint false) or a hint line. Positions are
@@ -64,11 +63,43 @@ void DrawCell(TQVSpriteEngine &S, int64_t X, int64_t Y, const RECT &Src, D3DCOLO
     S.DrawPartRotated(PX, PY, TextScaleX, TextScaleY, Src, FontTexture, 0.0f, 0, 0, true, Color);
 }
 
+// One shadow layer of a text: its offset from the glyph and its colour.
+struct TShadowLayer {
+  int64_t DX, DY;
+  D3DCOLOR Color;
+};
+
+// The enabled shadow layers of a text at its level, deepest first; their
+// count (0 while shadows are off).
+int ShadowLayers(const TTextRun &T, int64_t Level, TShadowLayer (&Out)[3]) {
+  if (!ShadowsEnabled) return 0;
+  int Count = 0;
+  for (int s = 1; s <= 3; ++s) {
+    const TTextShadow &Sh = TextShadows[s];
+    if (!Sh.Enabled) continue;
+    const uint16_t Divisor = Sh.AlphaDivisor ? Sh.AlphaDivisor : 1;
+    TShadowLayer &L = Out[Count++];
+    uint32_t Alpha;
+    if (T.Hint) {
+      L.DX = Sh.DX, L.DY = Sh.DY;
+      Alpha = ClampByte(std::llabs(int64_t(RoundToEven(double(T.Level) / double(Divisor)))));
+    } else {
+      L.DX = RoundToEven(double(Sh.DX) * double(TextScaleX));
+      L.DY = RoundToEven(double(Sh.DY) * double(TextScaleY));
+      Alpha = ClampByte(Level / Divisor);
+    }
+    L.Color = DrawColor(Alpha, 0);
+  }
+  return Count;
+}
+
 void DrawRun(TQVSpriteEngine &S, const TTextRun &T) {
   const uint8_t V = T.Font < 4 ? T.Font : 0;
   const TLineStyle &Style = LineStyles[T.Style < 6 ? T.Style : 0];
   const int64_t Level = std::llabs(int64_t(RoundToEven(double(T.Level))));
-  const uint32_t GlyphAlpha = Style.LevelIsAlpha ? ClampAlpha(Level) : 255u;
+  const uint32_t GlyphAlpha = Style.LevelIsAlpha ? ClampByte(Level) : 255u;
+  TShadowLayer Shadows[3];
+  const int ShadowCount = ShadowLayers(T, Level, Shadows);
   // The length never reaches past the text.
   int64_t N = T.Length < 0 ? 0 : T.Length;
   if (N > int64_t(T.Text->size())) N = int64_t(T.Text->size());
@@ -77,34 +108,17 @@ void DrawRun(TQVSpriteEngine &S, const TTextRun &T) {
     const uint8_t G = TMenu::GlyphIndex((*T.Text)[size_t(p)]);
     if (G == GlyphNone) continue;
     const RECT Src = GlyphCell(G, V);
-    if (ShadowsEnabled)
-      for (int s = 1; s <= 3; ++s) {
-        const TTextShadow &Sh = TextShadows[s];
-        if (!Sh.Enabled) continue;
-        const uint16_t Divisor = Sh.AlphaDivisor ? Sh.AlphaDivisor : 1;
-        int64_t DX, DY;
-        uint32_t Alpha;
-        if (T.Hint) {
-          DX = Sh.DX, DY = Sh.DY;
-          Alpha = ClampAlpha(std::llabs(int64_t(RoundToEven(double(T.Level) / double(Divisor)))));
-        } else {
-          DX = RoundToEven(double(Sh.DX) * double(TextScaleX));
-          DY = RoundToEven(double(Sh.DY) * double(TextScaleY));
-          Alpha = ClampAlpha(Level / Divisor);
-        }
-        DrawCell(S, int64_t(T.X) + Pen + DX, int64_t(T.Y) + DY, Src, DrawColor(Alpha, 0));
-      }
+    for (int s = 0; s < ShadowCount; ++s)
+      DrawCell(S, int64_t(T.X) + Pen + Shadows[s].DX, int64_t(T.Y) + Shadows[s].DY, Src, Shadows[s].Color);
     DrawCell(S, int64_t(T.X) + Pen, T.Y, Src, DrawColor(GlyphAlpha, T.Rgb));
     Pen = uint16_t(Pen + uint16_t(uint32_t(Advance(G, V, T.Hint ? 0 : T.ExtraSpacing))));
   }
 }
 
-TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
-
 } // namespace
 
 void TMenu::DrawLines() {
-  TQVSpriteEngine *S = Sprites();
+  TQVSpriteEngine *S = EngineSprites();
   if (!S) return;
   const int Count = MenuLineCount < MaxMenuLines ? MenuLineCount : MaxMenuLines;
   for (int i = 1; i <= Count; ++i) {
@@ -116,7 +130,7 @@ void TMenu::DrawLines() {
 }
 
 void TMenu::DrawHint() {
-  TQVSpriteEngine *S = Sprites();
+  TQVSpriteEngine *S = EngineSprites();
   if (!S) return;
   const THint &H = HintBox;
   for (int k = 1; k <= 3; ++k) {

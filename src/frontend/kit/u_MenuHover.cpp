@@ -2,6 +2,7 @@
 // toward the hover level, the hint box of the hovered line and the sounds;
 // a click steps the hovered line's option and changes to its target page.
 #include "engine/qv_engine.h"
+#include "engine/u_helperfunctions.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuPages.h"
@@ -174,9 +175,7 @@ uint32_t TMenu::LineColor(uint8_t Line) {
   for (int Shift = 16; Shift >= 0; Shift -= 8) {
     const int64_t Low = (Min >> Shift) & 0xFF, High = (Max >> Shift) & 0xFF;
     const int64_t Step = RoundToEven(double((High - Low) * D) / double(Range));
-    int64_t V = Low + Step;
-    V = V < 0 ? 0 : V > 255 ? 255 : V;
-    Result |= uint32_t(V) << Shift;
+    Result |= uint32_t(ClampByte(Low + Step)) << Shift;
   }
   return Result;
 }

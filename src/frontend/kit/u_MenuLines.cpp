@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include "engine/qv_engine.h"
+#include "engine/u_helperfunctions.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuFont.h"
 #include "shell/variables/u_Variables.h"
@@ -37,8 +38,6 @@ constexpr size_t MaxLayoutLength = 255;
 
 
 int32_t Clamp32(int64_t V) { return V > INT32_MAX ? INT32_MAX : V < INT32_MIN ? INT32_MIN : int32_t(V); }
-
-uint16_t Clamp16(int64_t V) { return V < 0 ? 0 : V > 65535 ? 65535 : uint16_t(V); }
 
 int64_t ScreenWidth() { return Engine ? int64_t(Engine->Width) : 0; }
 
@@ -191,11 +190,11 @@ bool TMenu::PlaceHintLines(const std::string &Layout) {
         if (FontDigit < '0' || FontDigit > '3') return false;
         THint &H = HintBox;
         H.Font[k] = uint8_t(FontDigit - '0');
-        H.Length[k] = Clamp16(int64_t(H.Text[k].size()));
+        H.Length[k] = ClampWord(int64_t(H.Text[k].size()));
         // A hint line is drawn up to its Length characters; the width keeps
         // within its 16 bits.
-        H.Width[k] = Clamp16(PlacedWidth(H.Text[k], H.Length[k], H.Font[k]));
-        H.Height[k] = Clamp16(GlyphRowHeight(H.Font[k]));
+        H.Width[k] = ClampWord(PlacedWidth(H.Text[k], H.Length[k], H.Font[k]));
+        H.Height[k] = ClampWord(GlyphRowHeight(H.Font[k]));
         const int64_t W = ScreenWidth(), Width = H.Width[k];
         if (Align >= 'A' && Align <= 'Z')
           H.X[k] = RoundToEven(double(W) / 26.0 * double(Align - 'A'));

@@ -27,22 +27,6 @@ constexpr uint32_t CreditVeil = 0x55000000u, CreditBand = 0xAA000000u;
 constexpr uint8_t PhaseIdleDisc = 10;
 constexpr double DegToRad = 0.017453292519943295769;
 
-TQVSpriteEngine *Sprites() { return Engine ? Engine->SpriteEngine : nullptr; }
-
-void BeginDraw() {
-  if (TQVSpriteEngine *S = Sprites()) S->BeginDraw();
-}
-
-void EndDraw() {
-  if (TQVSpriteEngine *S = Sprites()) S->EndDraw();
-}
-
-// A picture stretched over the whole back buffer.
-void DrawFullScreen(const TQVTexture &Texture, uint32_t Color) {
-  if (TQVSpriteEngine *S = Sprites())
-    S->DrawScaled(0, 0, float(Engine->Width), float(Engine->Height), Texture, false, Color);
-}
-
 void DrawCursor(uint32_t Color) {
   if (Cursor) Cursor->Draw(Mouse.HotSpotX, Mouse.HotSpotY, ScaleX, Color);
 }
@@ -91,18 +75,18 @@ bool IdleWithoutCredit() {
 // runs, the caller's game frame follows (its sprite batch is open).
 bool TransitionFrame(TMainGame &G) {
   if (Engine) Engine->SetLighting(true);
-  BeginDraw();
+  BeginSpriteBatch();
   if (TransitionKind == 0) return false;
   if (TransitionKind == 4) {
     // A: the page picture fades out over the machine; no keys, no flow.
     if (!Machine.HasWallModel) DrawFullScreen(BackgroundTexture, Opaque);
     DrawHintWhenShown();
-    EndDraw();
+    EndSpriteBatch();
     G.RenderMachine();
-    BeginDraw();
+    BeginSpriteBatch();
     if (Effects) Effects->Render(255, true, true);
     DrawCursor(GameCursorColor);
-    EndDraw();
+    EndSpriteBatch();
     if (Menu) Menu->UpdateHover();
     return true;
   }
@@ -114,7 +98,7 @@ bool TransitionFrame(TMainGame &G) {
     DrawFullScreen(BackgroundTexture, Opaque);
   }
   DrawCursor(Mouse.CursorColor);
-  EndDraw();
+  EndSpriteBatch();
   return true;
 }
 
@@ -207,7 +191,7 @@ void TMainGame::FramePlay() {
   if (TransitionFrame(*this)) return;
   // C: the game frame.
   if (!M.HasWallModel) DrawFullScreen(BackgroundTexture, Opaque);
-  EndDraw();
+  EndSpriteBatch();
   // What was held at the previous poll, before the keys poll again.
   if (TQVInputEngine *In = Engine ? Engine->InputEngine : nullptr) {
     MouseLatch = In->IsMouseButtonDown(0) || In->IsMouseButtonDown(1);
@@ -220,12 +204,12 @@ void TMainGame::FramePlay() {
   if (GameState != GameStateMenus && CompetitionIntro == 0) StepMachineFlow(*this);
   RenderMachine();
   UpdatePickRay();
-  BeginDraw();
+  BeginSpriteBatch();
   if (CompetitionOn && GameState != GameStateMenus) CompetitionLines();
   if (M.HasCreditDisplay) {
     if (M.DisplayedCredit < M.Bet && M.Phase < 6)
       DrawFullScreen(BackTexture, CreditVeil);
-    else if (TQVSpriteEngine *S = Sprites())
+    else if (TQVSpriteEngine *S = EngineSprites())
       S->DrawScaled(0, 0, float(Engine->Width), 35.0f * TextScaleY, BackTexture, false, CreditBand);
   }
   if (M.IsLeverMachine || (M.Phase == PhaseIdleDisc && ((M.DisplayedCredit == 0 && M.Credit == 0) ||
@@ -233,7 +217,7 @@ void TMainGame::FramePlay() {
     DrawLines();
   DrawHintWhenShown();
   DrawCursor(PlayHover() ? GameCursorHoverColor : GameCursorColor);
-  EndDraw();
+  EndSpriteBatch();
   DrawFpsWhenShown();
   ClearClicks();
 }
@@ -242,7 +226,7 @@ void TMainGame::FrameLikelihood() {
   TMachine &M = Machine;
   if (TransitionFrame(*this)) return;
   if (!M.HasWallModel) DrawFullScreen(BackgroundTexture, Opaque);
-  EndDraw();
+  EndSpriteBatch();
   if (MenuPage == PageLikelihoodSetup) {
     SetReelsByMouse();
   } else {
@@ -251,7 +235,7 @@ void TMainGame::FrameLikelihood() {
   HandleGameKeys();
   RenderMachine();
   UpdatePickRay();
-  BeginDraw();
+  BeginSpriteBatch();
   DrawLines();
   HoverAndClicks();
   if (IdleWithoutCredit()) DrawLines();
@@ -260,7 +244,7 @@ void TMainGame::FrameLikelihood() {
   if (M.Hover[25] || M.Hover[27]) M.Hover[26] = 0;
   bool Hovered = M.Hover[25] || M.Hover[26] || M.Hover[27] || M.Hover[28];
   DrawCursor(Hovered ? GameCursorHoverColor : GameCursorColor);
-  EndDraw();
+  EndSpriteBatch();
   DrawFpsWhenShown();
   ClearClicks();
 }
@@ -327,11 +311,11 @@ void TMainGame::FrameSimulation() {
   TMachine &M = Machine;
   if (TransitionFrame(*this)) return;
   if (!M.HasWallModel) DrawFullScreen(BackgroundTexture, Opaque);
-  EndDraw();
+  EndSpriteBatch();
   if (SimGames < 1000) StepMachineFlow(*this);
   RenderMachine();
   UpdatePickRay();
-  BeginDraw();
+  BeginSpriteBatch();
   if (GameState != GameStateMenus) {
     if (Language == 0 || Language == 1) {
       const bool English = Language == 0;
@@ -347,7 +331,7 @@ void TMainGame::FrameSimulation() {
   if (IdleWithoutCredit()) DrawLines();
   DrawHintWhenShown();
   DrawCursor(GameCursorColor);
-  EndDraw();
+  EndSpriteBatch();
   DrawFpsWhenShown();
   ClearClicks();
   HandleGameKeys();

@@ -5,6 +5,7 @@
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
 #include "engine/u_error.h"
+#include "engine/u_helperfunctions.h"
 #include "engine/u_resolution.h"
 #include "game/u_MachineDefinition.h"
 #include "platform/d3d/d3d8.h"
@@ -218,8 +219,7 @@ void TCheckSystem::FitAntiAliasing() {
 
 void TCheckSystem::ReadMaxTextureSize() {
   if (!Engine) return;
-  DWORD W = Engine->DeviceCaps.MaxTextureWidth;
-  MaxTextureWidth = uint16_t(W > 65535 ? 65535 : W);
+  MaxTextureWidth = ClampWord(Engine->DeviceCaps.MaxTextureWidth);
 }
 
 bool TCheckSystem::AdjustCameraAspect() {
