@@ -3,14 +3,9 @@
 // globals.
 #pragma once
 #include <gtest/gtest.h>
-#include "engine/qv_engine.h"
-#include "engine/u_Encrypt.h"
-#include "engine/u_camera.h"
 #include "frontend/kit/u_Menu.h"
-#include "platform/null/null_video.h"
-#include "platform/win/timer.h"
-#include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
+#include "support/engine_fixture.h"
 
 namespace fronttest {
 
@@ -31,51 +26,21 @@ inline void ResetFontAndLines() {
   MenuPage = 0;
 }
 
-// An engine of the given back-buffer size; with a device when Device.
-class EngineFixture : public ::testing::Test {
+// An engine of the given back-buffer size (StartEngine; with a device when
+// Device) and the program's scrambler.
+class EngineFixture : public testsupport::EngineTest<> {
 protected:
-  void StartEngine(uint32_t Width, uint32_t Height, bool Device) {
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(&Video);
-    platform::SetClock(&Clock);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = Width;
-    E->Height = Height;
-    E->Fullscreen = false;
-    if (Device) {
-      ASSERT_EQ(E->Initialize(), S_OK);
-      ASSERT_NE(E->Device, nullptr);
-    }
-  }
   void SetUp() override {
-    SavedEncryptor = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
+    EngineTest::SetUp();
     ResetFontAndLines();
   }
   void TearDown() override {
     ReleaseTexture(FontTexture);
-    if (E) {
-      if (E->Device) E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
-    platform::SetClock(nullptr);
-    Encryptor = SavedEncryptor;
+    EngineTest::TearDown();
   }
-  platform::NullVideo Video;
-  platform::ScriptedClock Clock;
-  TQVEngine *E = nullptr;
-  TEncrypt Enc;
+  testsupport::ProgramScrambler Scrambler;
+  TEncrypt &Enc = Scrambler.Enc;
   TMenu M;
-
-private:
-  TEncrypt *SavedEncryptor = nullptr;
 };
 
 } // namespace fronttest

@@ -2,6 +2,7 @@
 // folder: an 800 x 600 engine with a device, the first font, the machine list
 // and the menu, game and effects objects.
 #pragma once
+#include "engine/u_helperfunctions.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/u_MenuText.h"
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace pagestest {
-
-inline std::string Upper(std::string S) {
-  for (char &C : S)
-    if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
-  return S;
-}
 
 class PagesFixture : public fronttest::EngineFixture {
 protected:
@@ -63,7 +58,7 @@ protected:
     Machines.clear();
     Enc.ListFiles("Machines\\*.txt", Machines);
     std::sort(Machines.begin(), Machines.end(),
-              [](const std::string &A, const std::string &B) { return Upper(A) < Upper(B); });
+              [](const std::string &A, const std::string &B) { return UpperAscii(A) < UpperAscii(B); });
     MachineList = &Machines;
     MachineIndex = 0;
     Modes = {"1608000600", "3208000600", "3210240768", "9908000600"};

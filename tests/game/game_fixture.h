@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include "engine/u_Encrypt.h"
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "platform/win/files.h"
 #include "shell/variables/u_Variables.h"
+#include "support/engine_setup.h"
 #include "support/temp_dir.h"
 
 namespace gametest {
@@ -58,33 +58,16 @@ inline void ResetGame() {
 
 // A temporary data folder that is the current folder, with the scrambler,
 // the program's seed and a machine list of one entry.
-class DataFolder {
+class DataFolder : public testsupport::MachineData {
 public:
-  explicit DataFolder(const std::string &Entry = "TEST.txt") {
-    Saved = Encryptor;
-    SavedList = MachineList;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    List = {Entry};
-    MachineList = &List;
-    MachineIndex = 0;
+  explicit DataFolder(const std::string &Entry = "TEST.txt") : MachineData({Entry}) {
     platform::CreateDirectories("Machines");
     ResetGame();
-  }
-  ~DataFolder() {
-    Encryptor = Saved;
-    MachineList = SavedList;
   }
   void WriteDefinition(const TStringList &Lines, size_t Index = 0) {
     Enc.SaveStringList("Machines\\" + List[Index], 0, Lines, ScrambleBaseSeed, true);
   }
   testsupport::TempDir Dir;
-  TEncrypt Enc;
-  TStringList List;
-
-private:
-  TEncrypt *Saved;
-  TStringList *SavedList;
 };
 
 } // namespace gametest

@@ -22,61 +22,25 @@
 #include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include "support/engine_fixture.h"
+#include "support/generated_data.h"
 
 namespace gametest {
 
-// RIFF WAVE bytes: Samples of 8-bit unsigned mono silence at 22050 Hz.
-inline std::vector<uint8_t> SilentWave(uint32_t Samples) {
-  std::vector<uint8_t> W;
-  auto U32 = [&W](uint32_t V) {
-    for (int i = 0; i < 4; ++i) W.push_back(uint8_t(V >> (8 * i)));
-  };
-  auto U16 = [&W](uint16_t V) {
-    W.push_back(uint8_t(V));
-    W.push_back(uint8_t(V >> 8));
-  };
-  auto Tag = [&W](const char *T) { W.insert(W.end(), T, T + 4); };
-  Tag("RIFF");
-  U32(36 + Samples);
-  Tag("WAVE");
-  Tag("fmt ");
-  U32(16);
-  U16(1);
-  U16(1);
-  U32(22050);
-  U32(22050);
-  U16(1);
-  U16(8);
-  Tag("data");
-  U32(Samples);
-  W.insert(W.end(), Samples, uint8_t(128));
-  return W;
-}
+using testsupport::SilentWave;
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public testsupport::EngineTest<> {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(&Video);
-    platform::SetClock(&Clock);
+    EngineTest::SetUp();
     platform::SetAudioBackend(&Audio);
     platform::Input() = platform::InputState();
-    SavedEngine = Engine;
-    E = std::make_unique<TQVEngine>();
-    Engine = E.get();
+    E = testsupport::NewEngine();
     Engine->InputEngine = TQVInputEngine::Create(nullptr);
     ASSERT_NE(Engine->InputEngine, nullptr);
     ASSERT_TRUE(Engine->InputEngine->Initialized);
-    SavedMusic = MusicEngine;
-    Music = std::make_unique<TQVMusicEngine>();
-    MusicEngine = Music.get();
-    ASSERT_EQ(Music->Init(nullptr, 128, 8), S_OK);
-    std::vector<uint8_t> W = SilentWave(22050 * 5);
-    for (int32_t i = 1; i <= 23; ++i) {
-      TMemoryStream S;
-      S.Data = W;
-      ASSERT_EQ(Music->LoadSound(S, int32_t(W.size()), i, false), S_OK);
-    }
+    testsupport::StartSound(Music);
+    testsupport::LoadSilentClips(*Music, 23, 22050 * 5);
     SoundOn = true;
     ResetGame();
     MouseLatch = ReturnLatch = CoinKeysDown = 0;
@@ -92,17 +56,12 @@ protected:
       SceneDevice = nullptr;
     }
     Music.reset();
-    MusicEngine = SavedMusic;
+    MusicEngine = nullptr;
     Engine->InputEngine->Release();
     delete Engine->InputEngine;
     Engine->InputEngine = nullptr;
-    E.reset();
-    Engine = SavedEngine;
+    EngineTest::TearDown();
     platform::Input() = platform::InputState();
-    platform::SetAudioBackend(nullptr);
-    platform::SetClock(nullptr);
-    platform::SetVideoBackend(nullptr);
-    platform::ResetWindowSystem();
   }
   // Holds (or releases) a key for the next poll.
   void Hold(uint8_t Dik, bool Down = true) { platform::Input().Keys[Dik] = Down ? 0x80 : 0; }
@@ -132,13 +91,8 @@ protected:
   }
   void StopSounds() { Music->StopSound(0); }
 
-  platform::NullVideo Video;
-  platform::ScriptedClock Clock;
   platform::NullAudio Audio{22050};
-  std::unique_ptr<TQVEngine> E;
   std::unique_ptr<TQVMusicEngine> Music;
-  TQVEngine *SavedEngine = nullptr;
-  TQVMusicEngine *SavedMusic = nullptr;
   IDirect3DDevice8 *SceneDevice = nullptr;
   TMainGame Game;
 };
@@ -151,18 +105,13 @@ protected:
   void SetUp() override {
     PlayFixture::SetUp();
     OpenScene();
-    Old = platform::CurrentDir();
-    std::string Datas = platform::ExecutableDir() + "../DATAS";
-    ASSERT_TRUE(platform::SetCurrentDir(Datas)) << "no generated data folder at " << Datas;
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
+    Data = std::make_unique<testsupport::GeneratedData>();
+    ASSERT_TRUE(Data->Entered) << "no generated data folder at " << testsupport::GeneratedData::Folder();
     List = platform::FindFiles("Machines\\*.txt");
     MachineList = &List;
   }
   void TearDown() override {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
+    Data.reset();
     MachineList = nullptr;
     PlayFixture::TearDown();
   }
@@ -175,9 +124,7 @@ protected:
     std::string Name;
     LoadMachineDefinition(Name);
   }
-  std::string Old;
-  TEncrypt Enc;
-  TEncrypt *Saved = nullptr;
+  std::unique_ptr<testsupport::GeneratedData> Data;
   TStringList List;
 };
 

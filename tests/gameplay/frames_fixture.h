@@ -30,6 +30,7 @@
 #include "shell/u_Callbacks.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include "support/engine_fixture.h"
 
 namespace playtest {
 
@@ -90,30 +91,17 @@ public:
   std::vector<TCall> Calls;
 };
 
-class FramesTest : public ::testing::Test {
+class FramesTest : public testsupport::EngineTest<RecordingVideo> {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(&Video);
-    platform::SetClock(&Clock);
+    EngineTest::SetUp();
     platform::SetAudioBackend(&Audio);
     platform::Input() = platform::InputState();
     Data = std::make_unique<gametest::DataFolder>();
-    Engine = new TQVEngine();
-    Engine->Width = 800;
-    Engine->Height = 600;
-    Engine->Fullscreen = false;
+    StartEngine(800, 600);
     Engine->OnDrawFrame = HandleFrame;
-    ASSERT_EQ(Engine->Initialize(), S_OK);
-    Music = std::make_unique<TQVMusicEngine>();
-    MusicEngine = Music.get();
-    ASSERT_EQ(Music->Init(nullptr, 128, 8), S_OK);
-    std::vector<uint8_t> W = gametest::SilentWave(22050 * 5);
-    for (int32_t i = 1; i <= 23; ++i) {
-      TMemoryStream S;
-      S.Data = W;
-      ASSERT_EQ(Music->LoadSound(S, int32_t(W.size()), i, false), S_OK);
-    }
+    testsupport::StartSound(Music);
+    testsupport::LoadSilentClips(*Music, 23, 22050 * 5);
     Menu = new TMenu();
     Effects = new TEffects();
     MainGame = new TMainGame();
@@ -147,15 +135,10 @@ protected:
     Menu = nullptr;
     Music.reset();
     MusicEngine = nullptr;
-    Engine->CloseScene();
-    delete Engine;
-    Engine = nullptr;
+    StopEngine();
     Data.reset();
     platform::Input() = platform::InputState();
-    platform::SetAudioBackend(nullptr);
-    platform::SetClock(nullptr);
-    platform::SetVideoBackend(nullptr);
-    platform::ResetWindowSystem();
+    EngineTest::TearDown();
   }
   // One whole frame of Ms milliseconds through the dispatcher.
   void Frame(uint32_t Ms = 20) {
@@ -183,8 +166,6 @@ protected:
     return L.size() > i ? L[i] : "?";
   }
 
-  RecordingVideo Video;
-  platform::ScriptedClock Clock;
   platform::NullAudio Audio{22050};
   std::unique_ptr<gametest::DataFolder> Data;
   std::unique_ptr<TQVMusicEngine> Music;

@@ -91,14 +91,12 @@ protected:
     StartEngine(800, 600, true);
     E->FrameTime = 0.01f;
     platform::SetAudioBackend(&Audio);
-    Sound = std::make_unique<TQVMusicEngine>();
-    ASSERT_EQ(Sound->Init(nullptr, 128, 8), S_OK);
+    testsupport::StartSound(Sound);
     for (int i = 1; i <= 6; ++i) {
       // One second of a tone: it plays on until the test stops it.
       TMemoryStream S = soundtest::StreamOf(soundtest::MakeWave(std::vector<int16_t>(22050, 8000), 1, 22050));
       ASSERT_EQ(Sound->LoadSound(S, int32_t(S.Data.size()), 0, false), S_OK);
     }
-    MusicEngine = Sound.get();
     SoundOn = true;
     MenuText = &Pages;
     Mouse = TMouseState{};

@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 #include "../../tools/datagen/mesh3ds.h"
-#include "engine/qv_engine.h"
-#include "engine/u_camera.h"
-#include "engine/u_Encrypt.h"
 #include "game/game_fixture.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
 #include "platform/null/null_video.h"
 #include "platform/win/files.h"
-#include "platform/win/timer.h"
-#include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
+#include "support/engine_fixture.h"
 
 namespace machinetest {
 
@@ -72,20 +68,11 @@ public:
 // The handle a texture record has on the back end (0: none).
 inline uint32_t Handle(const TQVTexture &T) { return T.Texture ? T.Texture->Handle : 0; }
 
-class MachineFixture : public ::testing::Test {
+class MachineFixture : public testsupport::EngineTest<RecordingVideo> {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(&Video);
-    platform::SetClock(&Clock);
-    SavedEngine = Engine;
-    E = std::make_unique<TQVEngine>();
-    Engine = E.get();
-    E->Width = 800;
-    E->Height = 600;
-    E->Fullscreen = false;
-    ASSERT_EQ(E->Initialize(), S_OK);
-    ASSERT_NE(E->Device, nullptr);
+    EngineTest::SetUp();
+    StartEngine(800, 600);
     TextureQuality = 0;
     MaxTextureWidth = 2048;
     MachineMipLevels[0] = MachineMipLevels[1] = 1;
@@ -94,14 +81,7 @@ protected:
   }
   void TearDown() override {
     FreeMachineAssets();
-    if (E->Device) E->CloseScene();
-    E.reset();
-    Engine = SavedEngine;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
-    platform::SetClock(nullptr);
+    EngineTest::TearDown();
   }
 
   void WriteScrambled(const std::string &File, std::vector<uint8_t> Bytes) {
@@ -137,10 +117,6 @@ protected:
     return Out;
   }
 
-  RecordingVideo Video;
-  platform::ScriptedClock Clock;
-  std::unique_ptr<TQVEngine> E;
-  TQVEngine *SavedEngine = nullptr;
   gametest::DataFolder Data{"LEVER.txt"};
   TMainGame Game;
 };

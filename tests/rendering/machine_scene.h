@@ -8,6 +8,7 @@
 #pragma once
 #include <unistd.h>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 #include "engine/qv_engine.h"
@@ -23,6 +24,7 @@
 #include "platform/win/files.h"
 #include "platform/win/window.h"
 #include "shell/variables/u_Variables.h"
+#include "../support/engine_setup.h"
 
 namespace machinescene {
 
@@ -45,37 +47,19 @@ inline std::string BuildFolder() {
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
 
-inline void StopEngine(TQVEngine *&E);
-
 // An engine of Width x Height in a window of Video (which becomes the video
 // back end); nullptr when window or device fail.
 inline TQVEngine *StartEngine(platform::IVideoBackend &Video, int Width, int Height) {
-  platform::ResetWindowSystem();
-  platform::SetVideoBackend(&Video);
-  TQVEngine *E = new TQVEngine();
-  Engine = E;
-  E->Width = Width;
-  E->Height = Height;
-  E->Fullscreen = false;
-  if (Failed(E->Initialize())) {
-    StopEngine(E);
-    return nullptr;
-  }
+  testsupport::OpenPlatform(&Video);
+  TQVEngine *E = testsupport::StartEngine(uint32_t(Width), uint32_t(Height));
+  if (!E) testsupport::ClosePlatform();
   return E;
 }
 
 // Ends and frees what StartEngine made.
 inline void StopEngine(TQVEngine *&E) {
-  if (E) {
-    if (E->Device) E->CloseScene();
-    delete E;
-  }
-  E = nullptr;
-  Engine = nullptr;
-  delete Camera;
-  Camera = nullptr;
-  platform::ResetWindowSystem();
-  platform::SetVideoBackend(nullptr);
+  testsupport::DeleteEngine(E);
+  testsupport::ClosePlatform();
 }
 
 enum class TMoment { Idle, Turning, Win };
@@ -96,13 +80,7 @@ public:
       return false;
     }
     Changed = true;
-    SavedEncryptor = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    SavedList = MachineList;
-    List = {Entry};
-    MachineList = &List;
-    MachineIndex = 0;
+    Machines.emplace(TStringList{Entry});
     SavedGame = MainGame;
     MainGame = &Game;
     MaxTextureWidth = 2048;
@@ -125,8 +103,7 @@ public:
       Error = X.what();
       return false;
     }
-    const std::string Wall = "GRAPHICS\\" + WallPictureName();
-    if (platform::FileExists(Wall)) LoadTextureFromFile(Wall, 0, 1, BackgroundTexture, 1, ScrambleBaseSeed, true);
+    LoadPicture(WallPictureName(), BackgroundTexture);
     Name = Entry.substr(0, Entry.size() - 4);
     return true;
   }
@@ -135,8 +112,7 @@ public:
     FreeMachineAssets();
     ReleaseTexture(BackgroundTexture);
     if (!Changed) return;
-    Encryptor = SavedEncryptor;
-    MachineList = SavedList;
+    Machines.reset();
     MainGame = SavedGame;
     if (chdir(OldDir.c_str()) != 0) {
     }
@@ -216,10 +192,7 @@ public:
   TMainGame Game;
 
 private:
-  TEncrypt Enc;
-  TEncrypt *SavedEncryptor = nullptr;
-  TStringList List;
-  TStringList *SavedList = nullptr;
+  std::optional<testsupport::MachineData> Machines;
   TMainGame *SavedGame = nullptr;
   std::string OldDir;
   bool Changed = false;

@@ -32,13 +32,9 @@ protected:
     struct stat Info;
     if (stat((machinescene::DataFolder() + "/LANGS.TXT").c_str(), &Info) != 0)
       GTEST_SKIP() << "no generated data folder at " << machinescene::DataFolder();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = Width;
-    E->Height = Height;
-    E->Fullscreen = false;
-    ASSERT_EQ(E->Initialize(), S_OK);
+    testsupport::OpenPlatform(&Video);
+    E = testsupport::StartEngine(Width, Height);
+    ASSERT_NE(E, nullptr);
     char Buf[4096];
     OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
     ASSERT_EQ(chdir(machinescene::DataFolder().c_str()), 0);
@@ -73,13 +69,8 @@ protected:
         Saved;
     if (chdir(OldDir.c_str()) != 0) {
     }
-    E->CloseScene();
-    delete E;
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    testsupport::DeleteEngine(E);
+    testsupport::ClosePlatform();
   }
 
   platform::SdlVideo Video;

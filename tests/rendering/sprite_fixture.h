@@ -10,6 +10,7 @@
 #include "engine/u_surface.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win/window.h"
+#include "support/engine_setup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZK_SPRITE_LEAK_CHECK 1
@@ -46,13 +47,9 @@ protected:
     KeepSpriteGlDriverLoaded();
     [[maybe_unused]] SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = 320;
-    E->Height = 240;
-    E->Fullscreen = false;
-    ASSERT_EQ(E->Initialize(), S_OK);
+    testsupport::OpenPlatform(&Video);
+    E = testsupport::StartEngine(320, 240);
+    ASSERT_NE(E, nullptr);
     ASSERT_NE(E->SpriteEngine, nullptr);
     ASSERT_NE(E->SpriteEngine->Sprite, nullptr);
     D = E->Device;
@@ -60,15 +57,8 @@ protected:
   void TearDown() override {
     for (TQVTexture *T : {&Pattern, &White, &Faint})
       if (T->Texture) T->Texture->Release();
-    if (E) {
-      E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    testsupport::DeleteEngine(E);
+    testsupport::ClosePlatform();
   }
   // A texture with the given texels (ARGB, top row first).
   void MakeTexture(TQVTexture &T, UINT W, UINT H, const std::vector<uint32_t> &Texels) {

@@ -20,6 +20,7 @@
 #include "shell/u_Callbacks.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,17 +29,14 @@
 
 namespace programtest {
 
-class FrameFixture : public ::testing::Test {
+// The video back end of the frames is the null one unless a test picks
+// another (Backend) before SetUp.
+class FrameFixture : public testsupport::EngineTest<TFastNullVideo> {
 protected:
-  // The video back end of the frames (the null one unless a test picks
-  // another before SetUp).
-  virtual platform::IVideoBackend *Backend() { return &Video; }
   void SetUp() override {
     CopyData(Dir.Path);
     ASSERT_EQ(chdir((Dir.Path + "/DATAS").c_str()), 0);
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(Backend());
-    platform::SetClock(&Clock);
+    EngineTest::SetUp();
     platform::SetAudioBackend(&Audio);
     SetHaltHandler([](int Code) { throw THaltSignal{Code}; });
     ScrambleBaseSeed = ProgramScrambleSeed;
@@ -48,13 +46,8 @@ protected:
     MainGame = &Game;
     MenuText = &Pages;
     Cursor = &Pointer;
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = Width;
-    E->Height = Height;
-    E->Fullscreen = false;
+    StartEngine(Width, Height);
     E->OnDrawFrame = HandleFrame;
-    ASSERT_EQ(E->Initialize(), S_OK);
     MusicEngine = new TQVMusicEngine();
     ASSERT_EQ(MusicEngine->Init(nullptr, 128, 8), S_OK);
     SoundDevicePresent = true;
@@ -79,11 +72,7 @@ protected:
     ReleaseTexture(BackgroundTexture);
     ReleaseTexture(NextBackgroundTexture);
     ReleaseTexture(CursorTexture);
-    if (E->Device) E->CloseScene();
-    delete E;
-    Engine = nullptr;
-    delete Camera;
-    Camera = nullptr;
+    StopEngine();
     Menu = nullptr;
     MainGame = nullptr;
     MenuText = nullptr;
@@ -91,10 +80,7 @@ protected:
     Cursor = nullptr;
     Encryptor = nullptr;
     SetHaltHandler(nullptr);
-    platform::SetAudioBackend(nullptr);
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
-    platform::SetClock(nullptr);
+    EngineTest::TearDown();
     ASSERT_EQ(chdir(Dir.Path.c_str()), 0);
   }
   // One whole frame, then the clock moves on by Ms.
@@ -112,8 +98,6 @@ protected:
 
   uint32_t Width = 800, Height = 600;
   testsupport::TempDir Dir;
-  TFastNullVideo Video;
-  platform::ScriptedClock Clock;
   platform::NullAudio Audio{44100, 1};
   TEncrypt Enc;
   TEffects Fx;
@@ -121,7 +105,6 @@ protected:
   TMainGame Game;
   TMenuText Pages;
   TCursor Pointer;
-  TQVEngine *E = nullptr;
 };
 
 } // namespace programtest

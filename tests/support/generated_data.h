@@ -3,33 +3,21 @@
 // the scrambler are given back when the object goes.
 #pragma once
 #include <string>
-#include "engine/u_Encrypt.h"
 #include "platform/win/files.h"
+#include "support/engine_setup.h"
 
 namespace testsupport {
 
-class GeneratedData {
+class GeneratedData : public ProgramScrambler {
 public:
-  GeneratedData() : Old(platform::CurrentDir()) {
-    Entered = platform::SetCurrentDir(Folder());
-    Saved = Encryptor;
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-  }
-  ~GeneratedData() {
-    platform::SetCurrentDir(Old);
-    Encryptor = Saved;
-  }
-  GeneratedData(const GeneratedData &) = delete;
-  GeneratedData &operator=(const GeneratedData &) = delete;
+  GeneratedData() : Old(platform::CurrentDir()) { Entered = platform::SetCurrentDir(Folder()); }
+  ~GeneratedData() { platform::SetCurrentDir(Old); }
   static std::string Folder() { return platform::ExecutableDir() + "../DATAS"; }
   // False when there is no generated folder.
   bool Entered = false;
-  TEncrypt Enc;
 
 private:
   std::string Old;
-  TEncrypt *Saved = nullptr;
 };
 
 } // namespace testsupport
