@@ -4,7 +4,7 @@
 // of each demo machine on the null back end (flow step and machine
 // renderer inside the engine's frame).
 #include <benchmark/benchmark.h>
-#include "../tests/rendering/machine_scene.h"
+#include "machine_frames.h"
 #include <cstdlib>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
@@ -23,21 +23,10 @@ static void Scramble(benchmark::State &State) {
 BENCHMARK(Scramble)->Arg(1 << 20);
 
 static void Frame(benchmark::State &State, platform::IVideoBackend &Video) {
-  platform::ResetWindowSystem();
-  platform::SetVideoBackend(&Video);
-  TQVEngine E;
-  Engine = &E;
-  E.Width = 800;
-  E.Height = 600;
-  E.Fullscreen = false;
-  if (Failed(E.Initialize())) {
-    State.SkipWithError("no device");
-    return;
-  }
-  for (auto _ : State) E.RunFrame();
-  E.CloseScene();
-  Engine = nullptr;
-  platform::SetVideoBackend(nullptr);
+  TQVEngine *E = benchframes::StartEngine(State, Video);
+  if (!E) return;
+  for (auto _ : State) E->RunFrame();
+  machinescene::StopEngine(E);
 }
 
 static void NullFrame(benchmark::State &State) {
@@ -72,34 +61,7 @@ void PlayStep() {
 } // namespace
 
 static void NullPlayFrame(benchmark::State &State, const std::string &Entry) {
-  platform::NullVideo V;
-  TQVEngine *E = machinescene::StartEngine(V, 800, 600);
-  if (!E) {
-    State.SkipWithError("no device");
-    return;
-  }
-  {
-    machinescene::TMachineScene Scene;
-    std::string Error;
-    if (!Scene.Load(Entry, Error)) {
-      State.SkipWithError(Error.c_str());
-    } else {
-      Scene.Prepare(machinescene::TMoment::Turning);
-      E->OnDrawFrame = PlayStep;
-      for (auto _ : State) {
-        FrameTick += 16;
-        E->RunFrame();
-      }
-      E->OnDrawFrame = nullptr;
-    }
-  }
-  machinescene::StopEngine(E);
+  benchframes::RunMachineFrames(State, Entry, PlayStep, nullptr, [] { FrameTick += 16; });
 }
 
-static const int NullPlayFramesRegistered = [] {
-  for (const std::string &Entry : machinescene::DemoMachines())
-    benchmark::RegisterBenchmark(("NullPlayFrame/" + Entry.substr(0, Entry.size() - 4)).c_str(), NullPlayFrame,
-                                 Entry)
-        ->Unit(benchmark::kMicrosecond);
-  return 0;
-}();
+static const int NullPlayFramesRegistered = benchframes::RegisterForDemoMachines("NullPlayFrame", NullPlayFrame);
