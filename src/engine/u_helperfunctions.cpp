@@ -83,3 +83,20 @@ std::string UpperAscii(std::string S) {
     if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
   return S;
 }
+
+std::string UpperCase1252(const std::string &S) {
+  std::string R = S;
+  for (char &Ch : R) {
+    uint8_t C = uint8_t(Ch);
+    if (C >= 'a' && C <= 'z')
+      C = uint8_t(C - 32);
+    else if (C >= 0xE0 && C != 0xF7 && C != 0xFF)
+      C = uint8_t(C - 32);
+    else if (C == 0x9A || C == 0x9C || C == 0x9E)
+      C = uint8_t(C - 16);
+    else if (C == 0xFF)
+      C = 0x9F;
+    Ch = char(C);
+  }
+  return R;
+}

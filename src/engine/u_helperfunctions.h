@@ -42,3 +42,6 @@ inline uint8_t ClampByte(int64_t V) { return uint8_t(V < 0 ? 0 : V > 255 ? 255 :
 // S with the letters a..z made capital; every other byte stays (file names
 // and list entries compare without regard to case this way).
 std::string UpperAscii(std::string S);
+// Upper case of Windows-1252 text (ASCII and the accented letters), for the
+// names and words of the machine definitions.
+std::string UpperCase1252(const std::string &S);

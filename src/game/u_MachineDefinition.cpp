@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "engine/u_Encrypt.h"
+#include "engine/u_helperfunctions.h"
 #include "shell/variables/u_Variables.h"
 
 namespace {
@@ -98,23 +99,6 @@ TNumberResult ParseNumberText(const std::string &S, double &Value) {
   if (std::fabs(V) > double(FLT_MAX)) V = V < 0 ? -double(FLT_MAX) : double(FLT_MAX);
   Value = V;
   return TNumberResult::Ok;
-}
-
-std::string UpperCase1252(const std::string &S) {
-  std::string R = S;
-  for (char &Ch : R) {
-    uint8_t C = uint8_t(Ch);
-    if (C >= 'a' && C <= 'z')
-      C = uint8_t(C - 32);
-    else if (C >= 0xE0 && C != 0xF7 && C != 0xFF)
-      C = uint8_t(C - 32);
-    else if (C == 0x9A || C == 0x9C || C == 0x9E)
-      C = uint8_t(C - 16);
-    else if (C == 0xFF)
-      C = 0x9F;
-    Ch = char(C);
-  }
-  return R;
 }
 
 namespace {

@@ -63,5 +63,3 @@ TNumberResult ParseIntegerText(const std::string &S, int64_t &Value);
 // A decimal number ("." separator, optional exponent); values beyond the
 // range of a Single give OutOfRange.
 TNumberResult ParseNumberText(const std::string &S, double &Value);
-// Upper case of Windows-1252 text (ASCII and the accented letters).
-std::string UpperCase1252(const std::string &S);

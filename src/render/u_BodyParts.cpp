@@ -131,7 +131,7 @@ void TMainGame::RenderTrayCoins() {
   if (M.TrayCoins == 0) return;
   SetMaterialColor(255, 255, 255, AlphaByte(M.TrayCoinAlpha));
   if (M.HasCreditDisplay) SetTextureCell(0.21765625f, 0.21765625f, 0.67046875f, 0.0025f);
-  const int Count = M.TrayCoins < 255 ? M.TrayCoins : 255;
+  const int Count = ClampByte(M.TrayCoins);
   D3DMATRIX W;
   for (int i = 1; i <= Count; ++i) {
     const float H = float(M.TrayCoinZBase) + 0.5f * float(i);

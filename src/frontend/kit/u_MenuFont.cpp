@@ -269,7 +269,7 @@ uint8_t TMenu::GlyphIndex(char Ch) {
 
 int32_t TMenu::TextWidth(const std::string &Text, uint8_t Variant) {
   const TFontVariant &F = FontVariants[Variant & 3];
-  const size_t Length = Text.size() < 65535 ? Text.size() : 65535;
+  const size_t Length = ClampWord(int64_t(Text.size()));
   int64_t Sum = 0;
   for (size_t i = 0; i < Length; ++i) {
     const uint8_t G = GlyphIndex(Text[i]);
