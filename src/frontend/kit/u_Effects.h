@@ -42,7 +42,7 @@ extern TEffects *Effects;
 constexpr const char *FallbackPicture = "DEFAULT.K7G";
 // GRAPHICS\<Name> into Texture; false, with the texture left empty, when
 // the file is missing or is no picture. A file that is there but cannot be
-// read says so on standard error, after Context.
+// read is reported on standard error, after Context.
 bool LoadPicture(const std::string &Name, TQVTexture &Texture, const char *Context = "");
 // Name when GRAPHICS\<Name> exists, else Fallback.
 std::string PictureOr(const std::string &Name, const std::string &Fallback);

@@ -69,8 +69,8 @@ struct TShadowLayer {
   D3DCOLOR Color;
 };
 
-// The enabled shadow layers of a text at its level, deepest first; their
-// count (0 while shadows are off).
+// The enabled shadow layers of a text at its level, in the order they are
+// drawn; their count (0 while shadows are off).
 int ShadowLayers(const TTextRun &T, int64_t Level, TShadowLayer (&Out)[3]) {
   if (!ShadowsEnabled) return 0;
   int Count = 0;
