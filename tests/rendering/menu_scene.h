@@ -14,6 +14,7 @@
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "rendering/machine_scene.h"
+#include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
 #include "shell/core/u_CheckSystem.h"
 
@@ -71,6 +72,27 @@ protected:
     }
     testsupport::DeleteEngine(E);
     testsupport::ClosePlatform();
+  }
+
+  // One frame of Driver (a frame driver of the menus or the game) on a black
+  // back buffer, at FrameTick Tick and a frame time of Seconds.
+  template <class TDriver> void DrawFrame(uint32_t Tick, float Seconds, TDriver Driver) {
+    FrameTick = Tick;
+    E->FrameTime = Seconds;
+    IDirect3DDevice8 *D = E->Device;
+    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
+    D->BeginScene();
+    Driver();
+    D->EndScene();
+  }
+  // The back buffer as RGBA.
+  std::vector<uint8_t> Picture() {
+    std::vector<uint32_t> Pixels;
+    UINT W = 0, H = 0;
+    EXPECT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
+    EXPECT_EQ(int(W), Width);
+    EXPECT_EQ(int(H), Height);
+    return picturecheck::Rgba(Pixels);
   }
 
   platform::SdlVideo Video;

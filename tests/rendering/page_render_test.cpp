@@ -63,21 +63,8 @@ protected:
     const TLine &L = MenuLines[Line];
     Mouse.X = L.X + L.Width / 2;
     Mouse.Y = L.Y + L.Height / 2;
-    for (int i = 0; i < 8; ++i) {
-      FrameTick = 300000 + uint32_t(i) * 100;
-      E->FrameTime = 0.1f;
-      IDirect3DDevice8 *D = E->Device;
-      D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
-      D->BeginScene();
-      M.FrameMenu();
-      D->EndScene();
-    }
-    std::vector<uint32_t> Pixels;
-    UINT W = 0, H = 0;
-    EXPECT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
-    EXPECT_EQ(int(W), Width);
-    EXPECT_EQ(int(H), Height);
-    return picturecheck::Rgba(Pixels);
+    for (int i = 0; i < 8; ++i) DrawFrame(300000 + uint32_t(i) * 100, 0.1f, [this] { M.FrameMenu(); });
+    return Picture();
   }
 
   TStringList Modes;

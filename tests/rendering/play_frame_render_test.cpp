@@ -62,19 +62,8 @@ protected:
 
   // Frames of the play frame driver; the picture of the last one, RGBA.
   std::vector<uint8_t> DrawFrames(int Count) {
-    for (int i = 0; i < Count; ++i) {
-      FrameTick = 400000 + uint32_t(Tick++) * 50;
-      E->FrameTime = 0.05f;
-      IDirect3DDevice8 *D = E->Device;
-      D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
-      D->BeginScene();
-      Game.FramePlay();
-      D->EndScene();
-    }
-    std::vector<uint32_t> Pixels;
-    UINT W = 0, H = 0;
-    EXPECT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
-    return picturecheck::Rgba(Pixels);
+    for (int i = 0; i < Count; ++i) DrawFrame(400000 + uint32_t(Tick++) * 50, 0.05f, [this] { Game.FramePlay(); });
+    return Picture();
   }
 
   void Save(const std::vector<uint8_t> &Rgba, const std::string &Name) {
