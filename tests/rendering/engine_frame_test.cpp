@@ -2,6 +2,7 @@
 #include "engine/qv_engine.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win/window.h"
+#include "support/engine_setup.h"
 
 namespace {
 
@@ -13,25 +14,15 @@ void DrawFadeFrame() {
 class EngineFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = 320;
-    E->Height = 240;
-    E->Fullscreen = false;
+    testsupport::OpenPlatform(&Video);
+    E = testsupport::StartEngine(320, 240);
+    ASSERT_NE(E, nullptr);
     E->OnDrawFrame = DrawFadeFrame;
-    ASSERT_EQ(E->Initialize(), S_OK);
   }
   void TearDown() override {
-    if (E) {
-      E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    testsupport::DeleteEngine(E);
+    testsupport::ClosePlatform();
   }
   uint32_t CentrePixel() {
     std::vector<uint32_t> P;

@@ -8,6 +8,7 @@
 #include "models/u_qvmodel.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win/window.h"
+#include "support/engine_setup.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -35,17 +36,12 @@ void DrawBox() {
 class ModelRenderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    platform::SetVideoBackend(&Video);
-    E = new TQVEngine();
-    Engine = E;
-    E->Width = W;
-    E->Height = H;
-    E->Fullscreen = false;
+    testsupport::OpenPlatform(&Video);
+    E = testsupport::StartEngine(W, H);
+    ASSERT_NE(E, nullptr);
     E->ClearColor = Clear;
     E->OnDrawFrame = DrawBox;
-    ASSERT_EQ(E->Initialize(), S_OK);
     ASSERT_NE(Camera, nullptr);
     Camera->Eye = D3DXVECTOR3(0, 1, -6);
     Camera->Target = D3DXVECTOR3(0, 0, 0);
@@ -60,13 +56,8 @@ protected:
   void TearDown() override {
     if (BoxModel) BoxModel->Destroy();
     BoxModel = nullptr;
-    if (E) {
-      E->CloseScene();
-      delete E;
-    }
-    Engine = nullptr;
-    platform::ResetWindowSystem();
-    platform::SetVideoBackend(nullptr);
+    testsupport::DeleteEngine(E);
+    testsupport::ClosePlatform();
   }
   // Renders one frame and reads which pixels the box covers.
   std::vector<uint32_t> Frame() {
