@@ -19,6 +19,10 @@ uint8_t CountLines(const TStringList &List, uint8_t Blocks = 1);
 // The picture File (a path of the data folder) into Texture; false, with
 // the texture left empty, when the file is missing or not a picture.
 bool LoadPictureFile(const std::string &File, TQVTexture &Texture);
+// Loading step 98: the chosen font (FontIndex), else font 0 when the chosen
+// one is another; ends the program when no font loads. Standard error names
+// the file at fault.
+void LoadMenuFont();
 // Ends the program with a message box (and its line on standard error)
 // and a non-zero status.
 [[noreturn]] void EndWithMessage(const std::string &Text);
