@@ -2,8 +2,11 @@
 // hiscore file (.SHI for lever machines, .HI for disc machines) and the
 // plain-text preset script (.cht). Reading never ends the program: a
 // missing or unreadable line takes the value of a missing file, values out
-// of range are clamped. Writes are atomic; a failed one is reported on
-// standard error and play goes on.
+// of range are clamped. A damaged state or hiscore file (a line that does
+// not hold what the program writes there, lines missing or too many) is
+// named with its lines on standard error, and a copy of it as it stands is
+// kept as <name>.bad before a save replaces it. Writes are atomic; a failed
+// one is reported on standard error and play goes on.
 #include <cmath>
 #include <cstdio>
 #include <ctime>
