@@ -88,7 +88,40 @@ std::vector<uint8_t> Encode(Kind K, int W, int H, int Channels) {
   return Out;
 }
 
+// The PNG with an empty IDAT chunk put before the chunk at Index (counted
+// from 0 after the signature).
+std::vector<uint8_t> WithEmptyImageData(const std::vector<uint8_t> &Png, int Index) {
+  size_t Pos = 8;
+  for (int i = 0; i < Index; ++i)
+    Pos += 12 + (size_t(Png[Pos]) << 24 | size_t(Png[Pos + 1]) << 16 | size_t(Png[Pos + 2]) << 8 | Png[Pos + 3]);
+  unsigned char Chunk[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+  const unsigned Crc = stbiw__crc32(Chunk + 4, 4);
+  for (int b = 0; b < 4; ++b) Chunk[8 + b] = (unsigned char)(Crc >> (24 - 8 * b));
+  std::vector<uint8_t> Out(Png.begin(), Png.begin() + std::ptrdiff_t(Pos));
+  Out.insert(Out.end(), Chunk, Chunk + 12);
+  Out.insert(Out.end(), Png.begin() + std::ptrdiff_t(Pos), Png.end());
+  return Out;
+}
+
 using TextureTest = NullEngineTest;
+
+// An empty IDAT chunk before the image data is refused before it reaches
+// the decoder (which would copy to a buffer it has not made); after the
+// data it is harmless and the picture loads.
+TEST_F(TextureTest, APngWhoseImageDataBeginsEmptyIsRefused) {
+  const std::vector<uint8_t> Good = Encode(Kind::Png, 20, 10, 4);
+  ASSERT_EQ(std::string(Good.begin() + 12, Good.begin() + 16), "IHDR");
+  ASSERT_EQ(std::string(Good.begin() + 37, Good.begin() + 41), "IDAT");
+  const std::vector<uint8_t> First = WithEmptyImageData(Good, 1), Later = WithEmptyImageData(Good, 2);
+  D3DXIMAGE_INFO Info;
+  EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(First.data(), UINT(First.size()), &Info), D3DXERR_INVALIDDATA);
+  TQVTexture T;
+  EXPECT_TRUE(Failed(LoadTextureFromStream(First, uint32_t(First.size()), 0, 1, T)));
+  EXPECT_EQ(T.Texture, nullptr);
+  ASSERT_EQ(LoadTextureFromStream(Later, uint32_t(Later.size()), 0, 1, T), S_OK);
+  EXPECT_EQ(T.Width, 20);
+  ReleaseTexture(T);
+}
 
 TEST_F(TextureTest, EveryFormatKeepsThePicturesOwnSize) {
   struct Case {

@@ -53,10 +53,33 @@ D3DXIMAGE_FILEFORMAT FileFormatOf(const uint8_t *D, UINT Size) {
   return D3DXIFF_TGA;
 }
 
+uint32_t BigEndian32(const uint8_t *P) {
+  return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
+}
+
+// True for a PNG whose image data begins with an empty IDAT chunk: the
+// decoder would copy its zero bytes to a buffer it has not made yet (a null
+// pointer). The chunks are walked as the decoder walks them, up to the
+// first IDAT.
+bool PngStartsWithEmptyData(const uint8_t *D, UINT Size) {
+  if (FileFormatOf(D, Size) != D3DXIFF_PNG) return false;
+  for (size_t Pos = 8; Size - Pos >= 8;) {
+    const uint32_t Length = BigEndian32(D + Pos);
+    const uint8_t *Type = D + Pos + 4;
+    if (std::memcmp(Type, "IDAT", 4) == 0) return Length == 0;
+    if (std::memcmp(Type, "IEND", 4) == 0 || Length > Size - Pos - 8) return false;
+    Pos += 8 + size_t(Length);
+    if (Size - Pos < 4) return false;
+    Pos += 4; // the chunk's check sum
+  }
+  return false;
+}
+
 // Reads the header: size and channel count (1 grey, 2 grey + alpha, 3 RGB,
-// 4 RGBA).
+// 4 RGBA). A picture that the decoder cannot take safely has none.
 bool ReadHeader(const void *Data, UINT Size, int &W, int &H, int &Channels) {
   if (!Data || Size == 0 || Size > UINT(INT_MAX)) return false;
+  if (PngStartsWithEmptyData(static_cast<const uint8_t *>(Data), Size)) return false;
   if (!stbi_info_from_memory(static_cast<const stbi_uc *>(Data), int(Size), &W, &H, &Channels)) return false;
   return W > 0 && H > 0;
 }
