@@ -105,22 +105,62 @@ std::vector<uint8_t> WithEmptyImageData(const std::vector<uint8_t> &Png, int Ind
 
 using TextureTest = NullEngineTest;
 
-// An empty IDAT chunk before the image data is refused before it reaches
-// the decoder (which would copy to a buffer it has not made); after the
-// data it is harmless and the picture loads.
-TEST_F(TextureTest, APngWhoseImageDataBeginsEmptyIsRefused) {
-  const std::vector<uint8_t> Good = Encode(Kind::Png, 20, 10, 4);
-  ASSERT_EQ(std::string(Good.begin() + 12, Good.begin() + 16), "IHDR");
-  ASSERT_EQ(std::string(Good.begin() + 37, Good.begin() + 41), "IDAT");
-  const std::vector<uint8_t> First = WithEmptyImageData(Good, 1), Later = WithEmptyImageData(Good, 2);
-  D3DXIMAGE_INFO Info;
-  EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(First.data(), UINT(First.size()), &Info), D3DXERR_INVALIDDATA);
-  TQVTexture T;
-  EXPECT_TRUE(Failed(LoadTextureFromStream(First, uint32_t(First.size()), 0, 1, T)));
-  EXPECT_EQ(T.Texture, nullptr);
-  ASSERT_EQ(LoadTextureFromStream(Later, uint32_t(Later.size()), 0, 1, T), S_OK);
-  EXPECT_EQ(T.Width, 20);
-  ReleaseTexture(T);
+// Pictures that would make the decoder write where it must not are refused
+// before they reach it: an empty IDAT chunk before a PNG's image data (a
+// copy to a buffer not made yet) and a JPEG Huffman table of more than 256
+// codes (written past the table's end) or a scan that decodes with a table
+// no DHT defines (read from memory never written). Their harmless
+// neighbours load.
+TEST_F(TextureTest, PicturesThatWouldHarmTheDecoderAreRefused) {
+  const std::vector<uint8_t> Png = Encode(Kind::Png, 20, 10, 4);
+  ASSERT_EQ(std::string(Png.begin() + 12, Png.begin() + 16), "IHDR");
+  ASSERT_EQ(std::string(Png.begin() + 37, Png.begin() + 41), "IDAT");
+  const std::vector<uint8_t> Jpeg(Jpeg16x8, Jpeg16x8 + sizeof Jpeg16x8);
+  // Before the picture's own tables, a DC table of 255 codes of 15 bits and
+  // 255 of 16 bits: their lengths fit, their number does not.
+  std::vector<uint8_t> Overfull = {0xFF, 0xD8, 0xFF, 0xC4, (2 + 17 + 510) >> 8, (2 + 17 + 510) & 255, 0x00};
+  Overfull.resize(Overfull.size() + 14, 0);
+  Overfull.insert(Overfull.end(), {255, 255});
+  Overfull.resize(Overfull.size() + 510, 0);
+  Overfull.insert(Overfull.end(), Jpeg.begin() + 2, Jpeg.end());
+  // The picture's AC table 0 (the second table of its first DHT) made a
+  // second DC table 0: its scan decodes with a table that no DHT defines.
+  const uint8_t Marker[] = {0xFF, 0xC4};
+  const size_t Dht = size_t(std::search(Jpeg.begin(), Jpeg.end(), Marker, Marker + 2) - Jpeg.begin());
+  ASSERT_LT(Dht + 33, Jpeg.size());
+  std::vector<uint8_t> NoAcTable = Jpeg;
+  ASSERT_EQ(NoAcTable[Dht + 4 + 17 + 12], 0x10);
+  NoAcTable[Dht + 4 + 17 + 12] = 0x00;
+  std::vector<uint8_t> Prefixed(3, 0xFF);
+  Prefixed.insert(Prefixed.end(), Overfull.begin(), Overfull.end());
+  struct Case {
+    const char *Name;
+    std::vector<uint8_t> Bytes;
+    bool Loads;
+  } Cases[] = {
+      {"a PNG whose first IDAT is empty", WithEmptyImageData(Png, 1), false},
+      {"a PNG with an empty IDAT after its data", WithEmptyImageData(Png, 2), true},
+      {"a JPEG with a table of 510 codes", Overfull, false},
+      {"the same after fill bytes", Prefixed, false},
+      {"a JPEG whose scan uses a table never defined", NoAcTable, false},
+      {"the JPEG without those faults", Jpeg, true},
+  };
+  for (const Case &C : Cases) {
+    D3DXIMAGE_INFO Info;
+    const HRESULT Header = D3DXGetImageInfoFromFileInMemory(C.Bytes.data(), UINT(C.Bytes.size()), &Info);
+    TQVTexture T;
+    const HRESULT Hr = LoadTextureFromStream(C.Bytes, uint32_t(C.Bytes.size()), 0, 1, T);
+    if (C.Loads) {
+      EXPECT_EQ(Header, S_OK) << C.Name;
+      EXPECT_EQ(Hr, S_OK) << C.Name;
+      EXPECT_NE(T.Texture, nullptr) << C.Name;
+    } else {
+      EXPECT_EQ(Header, D3DXERR_INVALIDDATA) << C.Name;
+      EXPECT_TRUE(Failed(Hr)) << C.Name;
+      EXPECT_EQ(T.Texture, nullptr) << C.Name;
+    }
+    ReleaseTexture(T);
+  }
 }
 
 TEST_F(TextureTest, EveryFormatKeepsThePicturesOwnSize) {
