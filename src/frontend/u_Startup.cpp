@@ -58,7 +58,8 @@ void LoadMenuFont() {
     std::fprintf(stderr, "The font %u (%s) could not be loaded; trying font 0.\n", unsigned(Failed.Index),
                  File.c_str());
     if (Menu->LoadFont(0)) return;
-    std::fprintf(stderr, "The font 0 (%s) could not be loaded either.\n", PrintableText(FontFault.File).c_str());
+    std::fprintf(stderr, "The font 0 (%s) could not be loaded either.\n",
+                 PrintableText(FontFault.File).c_str());
   } else {
     std::fprintf(stderr, "The font 0 (%s) could not be loaded.\n", File.c_str());
   }

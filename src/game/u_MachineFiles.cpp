@@ -50,8 +50,10 @@ using TLayout = std::vector<TLineForm>;
 const TLayout &StateLayout() {
   static const TLayout L = [] {
     TLayout F{{TLineForm::Number, "credit"}, {TLineForm::Number, "special-game counter", 0, 65535}};
-    for (int i = 0; i < 12; ++i) F.push_back({TLineForm::Flag, "series lamp"});
-    for (int i = 0; i < 40; ++i) F.push_back({TLineForm::Flag, "win-plan lamp"});
+    for (int i = 0; i < 12; ++i)
+      F.push_back({TLineForm::Flag, "series lamp"});
+    for (int i = 0; i < 40; ++i)
+      F.push_back({TLineForm::Flag, "win-plan lamp"});
     for (const char *Camera : {"camera distance", "camera yaw", "camera pitch", "camera roll"})
       F.push_back({TLineForm::Number, Camera});
     F.push_back({TLineForm::Number, "bet step", 0, 255});
@@ -77,7 +79,8 @@ bool LineValue(const TStringList &L, const TLayout &F, size_t I, int64_t &V) {
 std::vector<std::string> DamagedLines(const TStringList &L, const TLayout &F) {
   std::vector<std::string> D;
   for (size_t i = 0; i < L.size() && i < F.size(); ++i) {
-    const std::string Line = "line " + std::to_string(i + 1) + " (" + F[i].What + ") \"" + PrintableText(L[i]) + "\"";
+    const std::string Line =
+        "line " + std::to_string(i + 1) + " (" + F[i].What + ") \"" + PrintableText(L[i]) + "\"";
     if (F[i].Kind == TLineForm::Flag) {
       if (L[i] != "T" && L[i] != "F") D.push_back(Line + " is neither T nor F");
     } else if (F[i].Kind == TLineForm::Number) {
@@ -90,11 +93,12 @@ std::vector<std::string> DamagedLines(const TStringList &L, const TLayout &F) {
     }
   }
   if (L.size() < F.size())
-    D.push_back("line " + std::to_string(L.size() + 1) + " (" + F[L.size()].What + ") is missing: the file has " +
-                std::to_string(L.size()) + " of " + std::to_string(F.size()) + " lines");
+    D.push_back("line " + std::to_string(L.size() + 1) + " (" + F[L.size()].What +
+                ") is missing: the file has " + std::to_string(L.size()) + " of " + std::to_string(F.size()) +
+                " lines");
   else if (L.size() > F.size())
-    D.push_back("line " + std::to_string(F.size() + 1) + " is one too many: the file has " + std::to_string(L.size()) +
-                " lines, not " + std::to_string(F.size()));
+    D.push_back("line " + std::to_string(F.size() + 1) + " is one too many: the file has " +
+                std::to_string(L.size()) + " lines, not " + std::to_string(F.size()));
   return D;
 }
 
@@ -102,20 +106,22 @@ std::vector<std::string> DamagedLines(const TStringList &L, const TLayout &F) {
 // stands is kept in Name + ".bad" before a save can replace it. Each
 // content is reported once per run, however often the file is read.
 constexpr size_t MaxDamagedLinesShown = 5;
-void KeepDamaged(const std::string &Name, const std::vector<uint8_t> &Bytes, const std::vector<std::string> &D) {
+void KeepDamaged(const std::string &Name, const std::vector<uint8_t> &Bytes,
+                 const std::vector<std::string> &D) {
   static std::map<std::string, std::vector<uint8_t>> Kept;
   std::vector<uint8_t> &Last = Kept[platform::CurrentDir() + "/" + platform::ResolvePath(Name)];
   if (Last == Bytes) return;
   Last = Bytes;
+  const std::string Shown = PrintableText(Name, 240), Copy = Name + ".bad";
   for (size_t i = 0; i < D.size() && i < MaxDamagedLinesShown; ++i)
-    std::fprintf(stderr, "%s %s\n", Name.c_str(), D[i].c_str());
+    std::fprintf(stderr, "%s %s\n", Shown.c_str(), D[i].c_str());
   if (D.size() > MaxDamagedLinesShown)
-    std::fprintf(stderr, "%s has %zu more damaged lines\n", Name.c_str(), D.size() - MaxDamagedLinesShown);
-  const std::string Copy = Name + ".bad";
+    std::fprintf(stderr, "%s has %zu more damaged lines\n", Shown.c_str(), D.size() - MaxDamagedLinesShown);
   if (platform::WriteFileAtomic(Copy, Bytes))
-    std::fprintf(stderr, "%s is damaged; it is kept as %s\n", Name.c_str(), Copy.c_str());
+    std::fprintf(stderr, "%s is damaged; it is kept as %s.bad\n", Shown.c_str(), Shown.c_str());
   else
-    std::fprintf(stderr, "%s is damaged, and no copy of it could be kept as %s\n", Name.c_str(), Copy.c_str());
+    std::fprintf(stderr, "%s is damaged, and no copy of it could be kept as %s.bad\n", Shown.c_str(),
+                 Shown.c_str());
 }
 
 // Reads the file Name of this layout when it exists; false when it is
@@ -285,8 +291,9 @@ void TMainGame::HiscoreFile(bool Load, std::string &Text) {
   } else if (NewCompetitionHiscore) {
     if (CompetitionCredit > 9000) CompetitionCredit = 9000;
     Text = TodayDateText();
-    WriteList(Name, DiscHiscoreLayout, {std::to_string(CompetitionGame), std::to_string(CompetitionCredit),
-                     std::to_string(CompetitionPoints), Text});
+    WriteList(Name, DiscHiscoreLayout,
+              {std::to_string(CompetitionGame), std::to_string(CompetitionCredit),
+               std::to_string(CompetitionPoints), Text});
   }
   Text = std::to_string(CompetitionHiscore) + " / " + Text;
 }

@@ -93,10 +93,12 @@ std::vector<uint8_t> Encode(Kind K, int W, int H, int Channels) {
 std::vector<uint8_t> WithEmptyImageData(const std::vector<uint8_t> &Png, int Index) {
   size_t Pos = 8;
   for (int i = 0; i < Index; ++i)
-    Pos += 12 + (size_t(Png[Pos]) << 24 | size_t(Png[Pos + 1]) << 16 | size_t(Png[Pos + 2]) << 8 | Png[Pos + 3]);
+    Pos +=
+        12 + (size_t(Png[Pos]) << 24 | size_t(Png[Pos + 1]) << 16 | size_t(Png[Pos + 2]) << 8 | Png[Pos + 3]);
   unsigned char Chunk[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
   const unsigned Crc = stbiw__crc32(Chunk + 4, 4);
-  for (int b = 0; b < 4; ++b) Chunk[8 + b] = (unsigned char)(Crc >> (24 - 8 * b));
+  for (int b = 0; b < 4; ++b)
+    Chunk[8 + b] = (unsigned char)(Crc >> (24 - 8 * b));
   std::vector<uint8_t> Out(Png.begin(), Png.begin() + std::ptrdiff_t(Pos));
   Out.insert(Out.end(), Chunk, Chunk + 12);
   Out.insert(Out.end(), Png.begin() + std::ptrdiff_t(Pos), Png.end());

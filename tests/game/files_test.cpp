@@ -223,7 +223,8 @@ TEST_F(Files, ADamagedStateFileIsReportedAndKept) {
     std::string Err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Machine.Credit, C.Credit) << C.Said;
     EXPECT_NE(Err.find(C.Said), std::string::npos) << Err;
-    EXPECT_NE(Err.find("MACHINES\\TEST.CFG is damaged; it is kept as MACHINES\\TEST.CFG.bad\n"), std::string::npos)
+    EXPECT_NE(Err.find("MACHINES\\TEST.CFG is damaged; it is kept as MACHINES\\TEST.CFG.bad\n"),
+              std::string::npos)
         << Err;
     // Read again and saved: the copy stays the damaged file, said once.
     testing::internal::CaptureStderr();
@@ -271,7 +272,8 @@ TEST_F(Files, ADamagedHiscoreFileIsKeptBeforeItIsReplaced) {
   testing::internal::CaptureStderr();
   G.HiscoreFile(false, Text);
   std::string Err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(Err.find("MACHINES\\TEST.SHI line 1 (hiscore) \"12x0\" is not a number\n"), std::string::npos) << Err;
+  EXPECT_NE(Err.find("MACHINES\\TEST.SHI line 1 (hiscore) \"12x0\" is not a number\n"), std::string::npos)
+      << Err;
   ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.SHI.bad", Kept));
   EXPECT_EQ(Kept, Damaged);
   G.HiscoreFile(true, Text);
@@ -282,7 +284,8 @@ TEST_F(Files, ADamagedHiscoreFileIsKeptBeforeItIsReplaced) {
   testing::internal::CaptureStderr();
   G.HiscoreFile(true, Text);
   Err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(Err.find("MACHINES\\TEST.HI line 3 (points) \"70000\" is outside 0..65535\n"), std::string::npos) << Err;
+  EXPECT_NE(Err.find("MACHINES\\TEST.HI line 3 (points) \"70000\" is outside 0..65535\n"), std::string::npos)
+      << Err;
   EXPECT_TRUE(platform::FileExists("MACHINES\\TEST.HI.bad"));
 }
 

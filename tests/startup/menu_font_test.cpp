@@ -51,7 +51,8 @@ TEST_F(MenuFont, TheChosenFontElseFontZeroAndTheFileAtFault) {
   };
   for (const Case &C : Cases) {
     if (&C != Cases) Restart();
-    for (const std::string &F : C.Removed) ASSERT_EQ(std::remove(platform::ResolvePath(F).c_str()), 0) << F;
+    for (const std::string &F : C.Removed)
+      ASSERT_EQ(std::remove(platform::ResolvePath(F).c_str()), 0) << F;
     for (const std::string &F : C.Damaged)
       Enc.SaveStringList(F, 0, {"1", "2", "x"}, ScrambleBaseSeed, true);
     FontCount = C.Count;
@@ -71,7 +72,8 @@ TEST_F(MenuFont, TheChosenFontElseFontZeroAndTheFileAtFault) {
       EXPECT_NE(FontTexture.Texture, nullptr) << C.What;
     }
     for (const std::string &S : C.Said) EXPECT_NE(Err.find(S), std::string::npos) << C.What << ":\n" << Err;
-    for (const std::string &S : C.NotSaid) EXPECT_EQ(Err.find(S), std::string::npos) << C.What << ":\n" << Err;
+    for (const std::string &S : C.NotSaid)
+      EXPECT_EQ(Err.find(S), std::string::npos) << C.What << ":\n" << Err;
   }
   ReleaseTexture(FontTexture);
 }
@@ -83,8 +85,8 @@ TEST_F(MenuFont, AControlCharacterOfTheListIsShownEscaped) {
   testing::internal::CaptureStderr();
   startup::LoadMenuFont();
   const std::string Err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(Err.find("The font 1 (FONTS\\B\\x1B[2JAD.K7P) could not be loaded; trying font 0.\n"), std::string::npos)
-      << Err;
+  const std::string Said = "The font 1 (FONTS\\B\\x1B[2JAD.K7P) could not be loaded; trying font 0.\n";
+  EXPECT_NE(Err.find(Said), std::string::npos) << Err;
   EXPECT_EQ(Err.find('\x1B'), std::string::npos) << Err;
   EXPECT_EQ(FontIndex, 0);
   ReleaseTexture(FontTexture);

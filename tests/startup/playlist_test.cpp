@@ -100,8 +100,10 @@ TEST_F(Playlist, ATrackThatCannotStartTurnsTheMusicOffAtOnce) {
   };
   for (const Case &C : Cases) {
     if (&C != Cases) Restart();
-    for (int N : C.Removed) fs::remove("MUSIC/" + std::to_string(N) + ".OGG");
-    for (int N : C.Junk) ASSERT_TRUE(testsupport::WriteFile("MUSIC/" + std::to_string(N) + ".OGG", {'n', 'o'}));
+    for (int N : C.Removed)
+      fs::remove("MUSIC/" + std::to_string(N) + ".OGG");
+    for (int N : C.Junk)
+      ASSERT_TRUE(testsupport::WriteFile("MUSIC/" + std::to_string(N) + ".OGG", {'n', 'o'}));
     MusicChoice = C.Choice;
     const uint32_t Before = GetTickCount();
     M.PlayMusic(C.Choice);
@@ -137,7 +139,8 @@ TEST_F(Playlist, ARandomTrackIsNeverOneWhoseFileIsMissing) {
     for (int i = 0; i < 200 && Got.size() < 12; ++i)
       if (Step()) Got.push_back(MusicTrack);
     ASSERT_GE(Got.size(), 8u) << "several track ends";
-    for (int T : Got) EXPECT_TRUE(T == 1 || T == 3 || T == 4) << "track " << T;
+    for (int T : Got)
+      EXPECT_TRUE(T == 1 || T == 3 || T == 4) << "track " << T;
     EXPECT_EQ(MusicChoice, 1) << "the music stays on";
   }
 }

@@ -26,12 +26,14 @@ protected:
 TEST_F(StateFile, ADamagedCreditLineGivesAMessageACopyAndCreditZero) {
   // Every machine gets the same state file, its credit line damaged.
   TStringList L(60, "F");
-  L[0] = "12\x01" "50";
+  L[0] = std::string("12\x01") + "50";
   L[1] = "3";
-  for (int i = 54; i < 60; ++i) L[i] = "0";
+  for (int i = 54; i < 60; ++i)
+    L[i] = "0";
   L[54] = "200000";
   for (const std::string &Entry : platform::FindFiles("MACHINES\\*.txt"))
-    Enc.SaveStringList("MACHINES\\" + Entry.substr(0, Entry.size() - 4) + ".CFG", 0, L, ScrambleBaseSeed, true);
+    Enc.SaveStringList("MACHINES\\" + Entry.substr(0, Entry.size() - 4) + ".CFG", 0, L, ScrambleBaseSeed,
+                       true);
 
   testing::internal::CaptureStderr();
   GameState = GameStateStartup;

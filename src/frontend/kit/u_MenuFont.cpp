@@ -171,7 +171,8 @@ bool TMenu::LoadFont(uint8_t Index) {
     return false;
   };
   TStringList List;
-  if (!platform::FileExists(FontListFile)) return Fail(FontListFile, std::string(FontListFile) + " is missing");
+  if (!platform::FileExists(FontListFile))
+    return Fail(FontListFile, std::string(FontListFile) + " is missing");
   try {
     E.LoadStringList(FontListFile, 1, List, ScrambleBaseSeed, true);
   } catch (const EProgramError &Ex) {

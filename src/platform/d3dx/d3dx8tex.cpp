@@ -84,7 +84,8 @@ bool PngStartsWithEmptyData(const uint8_t *D, UINT Size) {
 bool JpegTablesAreUnsafe(const uint8_t *D, UINT Size) {
   // The decoder takes fill bytes 0xFF before the start marker as well.
   size_t Start = 0;
-  while (Start < Size && D[Start] == 0xFF) ++Start;
+  while (Start < Size && D[Start] == 0xFF)
+    ++Start;
   if (Start == 0 || Start >= Size || D[Start] != 0xD8) return false;
   auto At = [&](size_t P) -> size_t { return P < Size ? D[P] : 0; };
   bool Defined[2][4] = {}; // DC and AC tables 0..3
@@ -108,7 +109,8 @@ bool JpegTablesAreUnsafe(const uint8_t *D, UINT Size) {
       for (size_t T = Pos + 4, End = Pos + 2 + Length; T < End;) {
         const size_t Class = At(T) >> 4, Id = At(T) & 15;
         size_t Codes = 0;
-        for (size_t i = 1; i <= 16; ++i) Codes += At(T + i);
+        for (size_t i = 1; i <= 16; ++i)
+          Codes += At(T + i);
         if (Codes > 256) return true;
         if (Class <= 1 && Id <= 3) Defined[Class][Id] = true;
         T += 17 + Codes;
@@ -122,7 +124,8 @@ bool JpegTablesAreUnsafe(const uint8_t *D, UINT Size) {
       const bool Ac = !Progressive || At(Band) != 0;
       for (size_t c = 0; c < Components; ++c) {
         const size_t Tables = At(Pos + 6 + 2 * c);
-        if ((Dc && (Tables >> 4) <= 3 && !Defined[0][Tables >> 4]) || (Ac && (Tables & 15) <= 3 && !Defined[1][Tables & 15]))
+        if ((Dc && (Tables >> 4) <= 3 && !Defined[0][Tables >> 4]) ||
+            (Ac && (Tables & 15) <= 3 && !Defined[1][Tables & 15]))
           return true;
       }
     }
