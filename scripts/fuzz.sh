@@ -22,8 +22,9 @@ data=""
 if [ -x build-test/tools/datagen/datagen ] && [ -d build-test/DATAS ]; then
   data=build-test/DATAS
 else
-  echo "fuzzing: no test build with a data folder (build-test/DATAS): each target runs on its seeds in"
-  echo "  fuzz/seeds/<target>/ only; build build-test (scripts/setup.sh build-test) to add the generated data"
+  echo "fuzzing: no test build with its data folder (build-test/DATAS), so no seeds from the generated data:"
+  echo "  each target starts from fuzz/seeds/<target>/ (where there is one) and what earlier runs kept in"
+  echo "  build-fuzz/fuzz/corpus/<target>/; scripts/setup.sh build-test makes the data folder"
 fi
 shopt -s nullglob
 targets=(build-fuzz/fuzz/fuzz_*)
