@@ -2,6 +2,7 @@
 // seconds of streaming of what loads, on the null audio back end.
 // links: sound platform_null
 // seeds: MUSIC/*.OGG
+// max_len: 8192
 #include "platform/null/null_audio.h"
 #include "sound/u_music.h"
 #include <cstddef>

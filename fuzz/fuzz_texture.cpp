@@ -3,6 +3,7 @@
 // links: engine platform_null
 // seeds: GRAPHICS/*.K7G
 // seeds: GRAPHICS/*.K7P
+// max_len: 4096
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,9 @@ namespace {
 void Setup() {
   static platform::NullRenderer Renderer;
   D3DCAPS8 Caps = platform::StandardCaps();
-  // Smaller than the real device, so that each run stays quick.
-  Caps.MaxTextureWidth = Caps.MaxTextureHeight = 1024;
+  // Far smaller than the real device, so that each run stays quick: a
+  // larger picture fails after its header, as on a device too small.
+  Caps.MaxTextureWidth = Caps.MaxTextureHeight = 256;
   D3DPRESENT_PARAMETERS P;
   P.BackBufferWidth = P.BackBufferHeight = 64;
   P.Windowed = 1;

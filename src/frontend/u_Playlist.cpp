@@ -7,30 +7,46 @@
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_Startup.h"
 #include "frontend/u_MenuText.h"
-#include "platform/win/timer.h"
+#include "platform/win/files.h"
 #include "shell/variables/u_Variables.h"
 #include "sound/u_music.h"
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t MusicSlot = 1;
-constexpr uint32_t StartTimeoutMs = 5000;
 
-// Waits, without handling window messages, until the track in the music
-// slot reports playing; after 5 s the music switches itself off.
-void WaitForTrackStart() {
-  const DWORD Start = GetTickCount();
-  while (!MusicEngine->IsOggPlaying(MusicSlot)) {
-    if (GetTickCount() - Start >= StartTimeoutMs) {
-      std::fprintf(stderr, "Music: track %u does not start; music is switched off.\n", unsigned(MusicTrack));
-      MusicTrack = 0;
-      MusicChoice = 0;
-      return;
-    }
-    Sleep(10);
-  }
+// Track t (1-based) lives in MUSIC\<t - 1>.OGG.
+std::string TrackFile(uint8_t Track) { return "MUSIC\\" + std::to_string(int(Track) - 1) + ".OGG"; }
+
+// A track that cannot start switches the music off (the settings file will
+// say so) at once: nothing waits for it.
+void SwitchMusicOff(const char *Why) {
+  std::fprintf(stderr, "Music: track %u (%s) %s; music is switched off.\n", unsigned(MusicTrack),
+               TrackFile(MusicTrack).c_str(), Why);
+  MusicTrack = 0;
+  MusicChoice = 0;
+}
+
+// Starts the track in the music slot from its beginning. A started track is
+// playing at once; one that is not has failed.
+bool StartTrack() {
+  if (Succeeded(MusicEngine->PlayOgg(MusicSlot)) && MusicEngine->IsOggPlaying(MusicSlot)) return true;
+  SwitchMusicOff("does not start");
+  return false;
+}
+
+// A random track among those whose files exist (with every file there, the
+// draw of Random(TracksPerLanguage) + 1); 0 when there is none.
+uint8_t RandomTrack() {
+  std::vector<uint8_t> Present;
+  const int Last = TracksPerLanguage > 0 ? TracksPerLanguage : 1;
+  for (int t = 1; t <= Last; ++t)
+    if (platform::FileExists(TrackFile(uint8_t(t)))) Present.push_back(uint8_t(t));
+  const uint32_t Pick = Random(uint32_t(Present.size()));
+  return Present.empty() ? 0 : Present[Pick];
 }
 
 } // namespace
@@ -42,23 +58,29 @@ void TMenu::PlayMusic(uint8_t Choice) {
     MusicTrack = 0;
     return;
   }
-  MusicTrack = Choice == 1 ? uint8_t(Random(TracksPerLanguage) + 1) : uint8_t(Choice - 1);
-  MusicEngine->LoadOggFile("MUSIC\\" + std::to_string(int(MusicTrack) - 1) + ".OGG", MusicSlot, 1,
-                           ScrambleBaseSeed, true);
-  MusicEngine->PlayOgg(MusicSlot);
-  WaitForTrackStart();
-  MusicEngine->SetOggVolume(int32_t(MusicVolume) * 2 + 2, MusicSlot);
+  if (Choice == 1) {
+    MusicTrack = RandomTrack();
+    if (MusicTrack == 0) {
+      std::fprintf(stderr, "Music: no track has its file in MUSIC; music is switched off.\n");
+      MusicChoice = 0;
+      return;
+    }
+  } else {
+    MusicTrack = uint8_t(Choice - 1);
+    if (!platform::FileExists(TrackFile(MusicTrack))) return SwitchMusicOff("is missing");
+  }
+  if (Failed(MusicEngine->LoadOggFile(TrackFile(MusicTrack), MusicSlot, 1, ScrambleBaseSeed, true)))
+    return SwitchMusicOff("is not a track that can be played");
+  if (StartTrack()) MusicEngine->SetOggVolume(int32_t(MusicVolume) * 2 + 2, MusicSlot);
 }
 
 void TMenu::KeepMusicPlaying() {
   if (MusicTrack == 0 || !MusicEngine || MusicEngine->IsOggPlaying(MusicSlot)) return;
   MusicEngine->StopOgg(MusicSlot);
-  if (MusicChoice == 1) {
+  if (MusicChoice == 1)
     PlayMusic(1);
-  } else {
-    MusicEngine->PlayOgg(MusicSlot);
-    WaitForTrackStart();
-  }
+  else
+    StartTrack();
 }
 
 void TMenu::LoadCursor() {

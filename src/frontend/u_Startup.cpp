@@ -10,6 +10,7 @@
 #include "engine/u_surface.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
+#include "frontend/kit/u_MenuFont.h"
 #include "frontend/kit/u_MenuPages.h"
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
@@ -36,6 +37,22 @@ uint8_t CountLines(const TStringList &List, uint8_t Blocks) {
   size_t N = List.size();
   if (N > 0 && List.back().empty()) --N;
   return ClampByte(int64_t(N / (Blocks ? Blocks : 1)));
+}
+
+void LoadMenuFont() {
+  if (Menu->LoadFont(FontIndex)) return;
+  const TFontFault Failed = FontFault;
+  const std::string File = PrintableText(Failed.File);
+  if (Failed.Index != 0) {
+    std::fprintf(stderr, "The font %u (%s) could not be loaded; trying font 0.\n", unsigned(Failed.Index),
+                 File.c_str());
+    if (Menu->LoadFont(0)) return;
+    std::fprintf(stderr, "The font 0 (%s) could not be loaded either.\n",
+                 PrintableText(FontFault.File).c_str());
+  } else {
+    std::fprintf(stderr, "The font 0 (%s) could not be loaded.\n", File.c_str());
+  }
+  EndWithMessage("The menu font could not be loaded.\r\n\r\nProgram terminates...");
 }
 
 void EndWithMessage(const std::string &Text) {
@@ -83,14 +100,6 @@ void SwitchFirstMachine() {
   }
   EndWithMessage(
       "No machine definition in the folder\r\nMACHINES could be read.\r\n\r\nProgram terminates...");
-}
-
-// Step 98: the chosen font, else font 0.
-void LoadMenuFont() {
-  if (Menu->LoadFont(FontIndex)) return;
-  std::fprintf(stderr, "The font %u could not be loaded; trying font 0.\n", unsigned(FontIndex));
-  if (FontIndex != 0 && Menu->LoadFont(0)) return;
-  EndWithMessage("The menu font could not be loaded.\r\n\r\nProgram terminates...");
 }
 
 // The hand-over to the menus when the loading has ended.

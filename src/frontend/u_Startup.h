@@ -14,6 +14,10 @@ int64_t ListNumber(const TStringList &List, size_t Index, int64_t Default, int64
 // Lines of a list file as the loading counts them (one less when the last
 // line is empty), divided by Blocks (languages); at most 255.
 uint8_t CountLines(const TStringList &List, uint8_t Blocks = 1);
+// Loading step 98: the chosen font (FontIndex), else font 0 when the chosen
+// one is another; ends the program when no font loads. Standard error names
+// the file at fault.
+void LoadMenuFont();
 // Ends the program with a message box (and its line on standard error)
 // and a non-zero status.
 [[noreturn]] void EndWithMessage(const std::string &Text);

@@ -88,7 +88,82 @@ std::vector<uint8_t> Encode(Kind K, int W, int H, int Channels) {
   return Out;
 }
 
+// The PNG with an empty IDAT chunk put before the chunk at Index (counted
+// from 0 after the signature).
+std::vector<uint8_t> WithEmptyImageData(const std::vector<uint8_t> &Png, int Index) {
+  size_t Pos = 8;
+  for (int i = 0; i < Index; ++i)
+    Pos +=
+        12 + (size_t(Png[Pos]) << 24 | size_t(Png[Pos + 1]) << 16 | size_t(Png[Pos + 2]) << 8 | Png[Pos + 3]);
+  unsigned char Chunk[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+  const unsigned Crc = stbiw__crc32(Chunk + 4, 4);
+  for (int b = 0; b < 4; ++b)
+    Chunk[8 + b] = (unsigned char)(Crc >> (24 - 8 * b));
+  std::vector<uint8_t> Out(Png.begin(), Png.begin() + std::ptrdiff_t(Pos));
+  Out.insert(Out.end(), Chunk, Chunk + 12);
+  Out.insert(Out.end(), Png.begin() + std::ptrdiff_t(Pos), Png.end());
+  return Out;
+}
+
 using TextureTest = NullEngineTest;
+
+// Pictures that would make the decoder write where it must not are refused
+// before they reach it: an empty IDAT chunk before a PNG's image data (a
+// copy to a buffer not made yet) and a JPEG Huffman table of more than 256
+// codes (written past the table's end) or a scan that decodes with a table
+// no DHT defines (read from memory never written). Their harmless
+// neighbours load.
+TEST_F(TextureTest, PicturesThatWouldHarmTheDecoderAreRefused) {
+  const std::vector<uint8_t> Png = Encode(Kind::Png, 20, 10, 4);
+  ASSERT_EQ(std::string(Png.begin() + 12, Png.begin() + 16), "IHDR");
+  ASSERT_EQ(std::string(Png.begin() + 37, Png.begin() + 41), "IDAT");
+  const std::vector<uint8_t> Jpeg(Jpeg16x8, Jpeg16x8 + sizeof Jpeg16x8);
+  // Before the picture's own tables, a DC table of 255 codes of 15 bits and
+  // 255 of 16 bits: their lengths fit, their number does not.
+  std::vector<uint8_t> Overfull = {0xFF, 0xD8, 0xFF, 0xC4, (2 + 17 + 510) >> 8, (2 + 17 + 510) & 255, 0x00};
+  Overfull.resize(Overfull.size() + 14, 0);
+  Overfull.insert(Overfull.end(), {255, 255});
+  Overfull.resize(Overfull.size() + 510, 0);
+  Overfull.insert(Overfull.end(), Jpeg.begin() + 2, Jpeg.end());
+  // The picture's AC table 0 (the second table of its first DHT) made a
+  // second DC table 0: its scan decodes with a table that no DHT defines.
+  const uint8_t Marker[] = {0xFF, 0xC4};
+  const size_t Dht = size_t(std::search(Jpeg.begin(), Jpeg.end(), Marker, Marker + 2) - Jpeg.begin());
+  ASSERT_LT(Dht + 33, Jpeg.size());
+  std::vector<uint8_t> NoAcTable = Jpeg;
+  ASSERT_EQ(NoAcTable[Dht + 4 + 17 + 12], 0x10);
+  NoAcTable[Dht + 4 + 17 + 12] = 0x00;
+  std::vector<uint8_t> Prefixed(3, 0xFF);
+  Prefixed.insert(Prefixed.end(), Overfull.begin(), Overfull.end());
+  struct Case {
+    const char *Name;
+    std::vector<uint8_t> Bytes;
+    bool Loads;
+  } Cases[] = {
+      {"a PNG whose first IDAT is empty", WithEmptyImageData(Png, 1), false},
+      {"a PNG with an empty IDAT after its data", WithEmptyImageData(Png, 2), true},
+      {"a JPEG with a table of 510 codes", Overfull, false},
+      {"the same after fill bytes", Prefixed, false},
+      {"a JPEG whose scan uses a table never defined", NoAcTable, false},
+      {"the JPEG without those faults", Jpeg, true},
+  };
+  for (const Case &C : Cases) {
+    D3DXIMAGE_INFO Info;
+    const HRESULT Header = D3DXGetImageInfoFromFileInMemory(C.Bytes.data(), UINT(C.Bytes.size()), &Info);
+    TQVTexture T;
+    const HRESULT Hr = LoadTextureFromStream(C.Bytes, uint32_t(C.Bytes.size()), 0, 1, T);
+    if (C.Loads) {
+      EXPECT_EQ(Header, S_OK) << C.Name;
+      EXPECT_EQ(Hr, S_OK) << C.Name;
+      EXPECT_NE(T.Texture, nullptr) << C.Name;
+    } else {
+      EXPECT_EQ(Header, D3DXERR_INVALIDDATA) << C.Name;
+      EXPECT_TRUE(Failed(Hr)) << C.Name;
+      EXPECT_EQ(T.Texture, nullptr) << C.Name;
+    }
+    ReleaseTexture(T);
+  }
+}
 
 TEST_F(TextureTest, EveryFormatKeepsThePicturesOwnSize) {
   struct Case {

@@ -187,6 +187,108 @@ TEST_F(Files, StateClampsAndDamage) {
   G.MachineStateFile(true);
 }
 
+// A damaged state file is named with its line on standard error, and a copy
+// of it as it stands is kept in TEST.CFG.bad before a save replaces it.
+TEST_F(Files, ADamagedStateFileIsReportedAndKept) {
+  auto With = [](size_t Line, const std::string &Text) {
+    TStringList L = State();
+    L[Line] = Text;
+    return L;
+  };
+  TStringList Cut = State(), Long = State();
+  Cut.resize(30);
+  Long.push_back("0");
+  struct Case {
+    TStringList Lines;
+    std::string Said;
+    int32_t Credit;
+  } Cases[] = {
+      {With(0, "12a4"), "MACHINES\\TEST.CFG line 1 (credit) \"12a4\" is not a number\n", 0},
+      {With(0, "1\x01"), "MACHINES\\TEST.CFG line 1 (credit) \"1\\x01\" is not a number\n", 0},
+      {With(1, "70000"), "line 2 (special-game counter) \"70000\" is outside 0..65535\n", 1230},
+      {With(2, "t"), "line 3 (series lamp) \"t\" is neither T nor F\n", 1230},
+      {With(58, "300"), "line 59 (bet step) \"300\" is outside 0..255\n", 1230},
+      {With(59, "9999999999"), "line 60 (jackpot) \"9999999999\" is outside -2147483648..2147483647\n", 1230},
+      {Cut, "line 31 (win-plan lamp) is missing: the file has 30 of 60 lines\n", 1230},
+      {Long, "line 61 is one too many: the file has 61 lines, not 60\n", 1230},
+      {{}, "line 1 (credit) is missing: the file has 0 of 60 lines\n", 0},
+  };
+  for (const Case &C : Cases) {
+    WriteState(C.Lines);
+    std::vector<uint8_t> Damaged, Kept;
+    ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.CFG", Damaged));
+    platform::WriteFileAtomic("MACHINES\\TEST.CFG.bad", "old", 3);
+    testing::internal::CaptureStderr();
+    G.MachineStateFile(true);
+    std::string Err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Machine.Credit, C.Credit) << C.Said;
+    EXPECT_NE(Err.find(C.Said), std::string::npos) << Err;
+    EXPECT_NE(Err.find("MACHINES\\TEST.CFG is damaged; it is kept as MACHINES\\TEST.CFG.bad\n"),
+              std::string::npos)
+        << Err;
+    // Read again and saved: the copy stays the damaged file, said once.
+    testing::internal::CaptureStderr();
+    G.MachineStateFile(true);
+    G.MachineStateFile(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << C.Said;
+    ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.CFG.bad", Kept));
+    EXPECT_EQ(Kept, Damaged) << C.Said;
+    EXPECT_EQ(ReadState().size(), 60u) << "the save writes the file whole again";
+  }
+  // A sound file says nothing and keeps no copy.
+  platform::WriteFileAtomic("MACHINES\\TEST.CFG.bad", "old", 3);
+  WriteState(State());
+  testing::internal::CaptureStderr();
+  G.MachineStateFile(true);
+  G.MachineStateFile(false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::vector<uint8_t> Kept;
+  ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.CFG.bad", Kept));
+  EXPECT_EQ(std::string(Kept.begin(), Kept.end()), "old");
+}
+
+// Many damaged lines: the first few are named, the rest counted.
+TEST_F(Files, ManyDamagedLinesAreCounted) {
+  TStringList L(60, "x");
+  WriteState(L);
+  testing::internal::CaptureStderr();
+  G.MachineStateFile(true);
+  std::string Err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Err.find("line 5 (series lamp)"), std::string::npos) << Err;
+  EXPECT_EQ(Err.find("line 6 "), std::string::npos) << Err;
+  EXPECT_NE(Err.find("MACHINES\\TEST.CFG has 55 more damaged lines\n"), std::string::npos) << Err;
+}
+
+// A damaged hiscore file that was never read is kept before a new hiscore
+// replaces it; the hiscore lines of both kinds are checked.
+TEST_F(Files, ADamagedHiscoreFileIsKeptBeforeItIsReplaced) {
+  Machine.IsLeverMachine = 1;
+  F->Enc.SaveStringList("MACHINES\\TEST.SHI", 0, {"12x0", "01.02.03"}, ScrambleBaseSeed, true);
+  std::vector<uint8_t> Damaged, Kept;
+  ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.SHI", Damaged));
+  Hiscore = 500;
+  NewHiscore = 1;
+  std::string Text;
+  testing::internal::CaptureStderr();
+  G.HiscoreFile(false, Text);
+  std::string Err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Err.find("MACHINES\\TEST.SHI line 1 (hiscore) \"12x0\" is not a number\n"), std::string::npos)
+      << Err;
+  ASSERT_TRUE(platform::ReadFileBytes("MACHINES\\TEST.SHI.bad", Kept));
+  EXPECT_EQ(Kept, Damaged);
+  G.HiscoreFile(true, Text);
+  EXPECT_EQ(Hiscore, 500) << "the new hiscore was written";
+
+  Machine.IsLeverMachine = 0;
+  F->Enc.SaveStringList("MACHINES\\TEST.HI", 0, {"1", "2", "70000", "01.02.03"}, ScrambleBaseSeed, true);
+  testing::internal::CaptureStderr();
+  G.HiscoreFile(true, Text);
+  Err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Err.find("MACHINES\\TEST.HI line 3 (points) \"70000\" is outside 0..65535\n"), std::string::npos)
+      << Err;
+  EXPECT_TRUE(platform::FileExists("MACHINES\\TEST.HI.bad"));
+}
+
 TEST_F(Files, FailedWriteIsReportedAndPlayGoesOn) {
   platform::CreateDirectories("MACHINES\\TEST.CFG"); // a folder where the file should be
   testing::internal::CaptureStderr();

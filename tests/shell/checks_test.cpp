@@ -245,6 +245,25 @@ TEST_F(CheckTest, FileListNamesTheFirstMissingFiles) {
   EXPECT_EQ(Checks.FileListFault, "the list LIST.TXT counts 3 names but holds 1");
 }
 
+// A damaged list shows its bytes escaped: no control character reaches the
+// message, umlauts stay, and a long line is cut.
+TEST_F(CheckTest, FileListFaultShowsDamagedBytesEscaped) {
+  struct Case {
+    TStringList Lines;
+    std::string Fault;
+  } Cases[] = {
+      {{"1", "A\x1B[2J.TXT"}, "missing: \"A\\x1B[2J.TXT\""},
+      {{"2", "\x07\x7F", "\x9B\xC4.K7G"}, "missing: \"\\x07\\x7F\", \"\\x9B\xC4.K7G\""},
+      {{"9\x08", "A"}, "the list LIST.TXT counts 9\\x08 names but holds 1"},
+      {{"1", std::string(100, 'N')}, "missing: \"" + std::string(80, 'N') + "...\""},
+  };
+  for (const Case &C : Cases) {
+    WriteList("LIST.TXT", C.Lines);
+    EXPECT_FALSE(Checks.CheckFileList("LIST.TXT"));
+    EXPECT_EQ(Checks.FileListFault, C.Fault);
+  }
+}
+
 TEST_F(CheckTest, MultiSampleProbeAndFit) {
   struct Case {
     std::vector<int> Full, Windowed;

@@ -37,6 +37,11 @@ protected:
     Frame(100);
     return !Was && MusicEngine->IsOggPlaying(1);
   }
+  // A fresh start for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
   LONG SlotVolume() {
     LONG V = 1;
     MusicEngine->Oggs[0]->Buffer->GetVolume(&V);
@@ -80,18 +85,64 @@ TEST_F(Playlist, ARandomTrackIsDrawnAfreshAtEachEnd) {
   EXPECT_EQ(MusicEngine->OggCount, 1) << "every track lives in slot 1";
 }
 
-TEST_F(Playlist, ATrackThatDoesNotStartTurnsTheMusicOffAfterFiveSeconds) {
-  fs::remove("MUSIC/3.OGG");
-  MusicChoice = 5;
-  const uint32_t Before = GetTickCount();
-  M.PlayMusic(5);
-  EXPECT_GE(GetTickCount() - Before, 5000u);
-  EXPECT_LT(GetTickCount() - Before, 5100u);
-  EXPECT_EQ(MusicTrack, 0);
-  EXPECT_EQ(MusicChoice, 0);
-  const uint32_t Later = GetTickCount();
-  Step();
-  EXPECT_EQ(GetTickCount() - Later, 100u) << "no further attempt";
+// A fixed track whose file is missing or is no track, and a random choice
+// without any track file: the music switches itself off at once, and the
+// frames after it try nothing more.
+TEST_F(Playlist, ATrackThatCannotStartTurnsTheMusicOffAtOnce) {
+  struct Case {
+    const char *What;
+    uint8_t Choice;
+    std::vector<int> Removed, Junk; // file numbers
+  } Cases[] = {
+      {"a missing file", 5, {3}, {}},
+      {"a file that is no track", 4, {}, {2}},
+      {"no track file at all", 1, {0, 1, 2, 3}, {}},
+  };
+  for (const Case &C : Cases) {
+    if (&C != Cases) Restart();
+    for (int N : C.Removed)
+      fs::remove("MUSIC/" + std::to_string(N) + ".OGG");
+    for (int N : C.Junk)
+      ASSERT_TRUE(testsupport::WriteFile("MUSIC/" + std::to_string(N) + ".OGG", {'n', 'o'}));
+    MusicChoice = C.Choice;
+    const uint32_t Before = GetTickCount();
+    M.PlayMusic(C.Choice);
+    EXPECT_EQ(GetTickCount(), Before) << C.What << ": nothing waits";
+    EXPECT_EQ(MusicTrack, 0) << C.What;
+    EXPECT_EQ(MusicChoice, 0) << C.What;
+    const uint32_t Later = GetTickCount();
+    Step();
+    EXPECT_EQ(GetTickCount() - Later, 100u) << C.What << ": no further attempt";
+  }
+}
+
+// With an empty or cut language list the language count falls back to 1,
+// and the music list then counts the tracks of every language as tracks of
+// one: a random track is only ever one whose file exists.
+TEST_F(Playlist, ARandomTrackIsNeverOneWhoseFileIsMissing) {
+  bool First = true;
+  for (const TStringList &Langs : {TStringList{}, TStringList{"ENGLISH"}}) {
+    if (!First) Restart();
+    First = false;
+    Enc.SaveStringList("LANGS.TXT", 0, Langs, ScrambleBaseSeed, true);
+    Enc.SaveStringList("MUSIC.TXT", 0, {"A", "B", "C", "D", "E", "F"}, ScrambleBaseSeed, true);
+    M.LoadLists();
+    ASSERT_EQ(LanguageCount, 1);
+    ASSERT_EQ(TracksPerLanguage, 6) << "two languages of three tracks read as one of six";
+    fs::remove("MUSIC/1.OGG"); // tracks 1, 3 and 4 have their files
+    MusicChoice = 1;
+    std::vector<int> Got;
+    const uint32_t Before = GetTickCount();
+    M.PlayMusic(1);
+    EXPECT_EQ(GetTickCount(), Before);
+    Got.push_back(MusicTrack);
+    for (int i = 0; i < 200 && Got.size() < 12; ++i)
+      if (Step()) Got.push_back(MusicTrack);
+    ASSERT_GE(Got.size(), 8u) << "several track ends";
+    for (int T : Got)
+      EXPECT_TRUE(T == 1 || T == 3 || T == 4) << "track " << T;
+    EXPECT_EQ(MusicChoice, 1) << "the music stays on";
+  }
 }
 
 TEST_F(Playlist, ChoiceZeroStartsNothing) {

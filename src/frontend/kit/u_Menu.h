@@ -58,8 +58,8 @@ public:
   // Every frame: a track that has ended is restarted or replaced.
   void KeepMusicPlaying();
   // Loads and starts a track into music slot 1: Choice 1 a random one of
-  // the language's tracks, c >= 2 track c - 1. A track that does not start
-  // within 5 s turns the music off.
+  // the language's tracks whose files exist, c >= 2 track c - 1. A track
+  // that is missing or does not start turns the music off at once.
   void PlayMusic(uint8_t Choice);
   // Step 30: the cursor picture and CURSOR.TXT (hot spot and colour).
   void LoadCursor();

@@ -20,6 +20,7 @@ uint8_t FontCellPadding = 0;
 int8_t FontAdvanceAdjust[4] = {};
 uint16_t FontSizePercent = 100;
 uint8_t FontCount = 1;
+TFontFault FontFault;
 
 namespace {
 
@@ -161,27 +162,30 @@ void ComputeFontRowStarts(const TFontVariant &Variant, uint8_t BoundaryCount, in
 bool TMenu::LoadFont(uint8_t Index) {
   TEncrypt Local;
   TEncrypt &E = Scrambler(Local);
-  TStringList List;
-  if (!platform::FileExists(FontListFile)) {
-    std::fprintf(stderr, "Font: %s is missing\n", FontListFile);
+  const uint8_t Count = FontCount > 0 ? FontCount : 1;
+  if (Index >= Count) Index = uint8_t(Count - 1);
+  auto Fail = [Index](const std::string &File, const std::string &Reason) {
+    FontFault.Index = Index;
+    FontFault.File = File;
+    std::fprintf(stderr, "Font: %s\n", PrintableText(Reason, 240).c_str());
     return false;
-  }
+  };
+  TStringList List;
+  if (!platform::FileExists(FontListFile))
+    return Fail(FontListFile, std::string(FontListFile) + " is missing");
   try {
     E.LoadStringList(FontListFile, 1, List, ScrambleBaseSeed, true);
   } catch (const EProgramError &Ex) {
-    std::fprintf(stderr, "Font: %s\n", Ex.what());
-    return false;
+    return Fail(FontListFile, Ex.what());
   }
-  const uint8_t Count = FontCount > 0 ? FontCount : 1;
-  if (Index >= Count) Index = uint8_t(Count - 1);
-  if (Index >= List.size()) {
-    std::fprintf(stderr, "Font: %s has no line %u\n", FontListFile, unsigned(Index));
-    return false;
-  }
+  if (Index >= List.size())
+    return Fail(FontListFile, std::string(FontListFile) + " has no line " + std::to_string(Index));
   const std::string Name = List[Index];
   FontIndex = Index;
+  if (Name.empty())
+    return Fail(FontListFile, std::string(FontListFile) + " line " + std::to_string(Index) + " is empty");
   const std::string Sheet = "FONTS\\" + Name + ".K7P", Metrics = "FONTS\\" + Name + ".OFS";
-  if (Name.empty() || !platform::FileExists(Sheet)) return false;
+  if (!platform::FileExists(Sheet)) return Fail(Sheet, Sheet + " is missing");
 
   // Sheet and metrics are read before anything of the font in use changes,
   // so an invalid font leaves the previous one whole.
@@ -190,19 +194,19 @@ bool TMenu::LoadFont(uint8_t Index) {
   TStringList Lines;
   TFontMetrics Values;
   std::string Error;
+  const std::string *Reading = &Sheet;
   try {
     LoadTextureFromFile(Sheet, 0, 1, NewSheet, 1, ScrambleBaseSeed, true);
+    Reading = &Metrics;
     if (!platform::FileExists(Metrics)) throw EFileError("Cannot open file \"" + Metrics + "\"");
     E.LoadStringList(Metrics, 1, Lines, ScrambleBaseSeed, true);
   } catch (const EProgramError &Ex) {
     ReleaseTexture(NewSheet);
-    std::fprintf(stderr, "Font: %s\n", Ex.what());
-    return false;
+    return Fail(*Reading, Ex.what());
   }
   if (!ParseFontMetrics(Lines, Values, Error)) {
     ReleaseTexture(NewSheet);
-    std::fprintf(stderr, "Font: %s: %s\n", Metrics.c_str(), Error.c_str());
-    return false;
+    return Fail(Metrics, Metrics + ": " + Error);
   }
 
   ReleaseTexture(FontTexture);

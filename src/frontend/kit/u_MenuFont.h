@@ -35,6 +35,14 @@ extern uint16_t FontSizePercent;
 // Lines in FONTS.TXT (1 without the file).
 extern uint8_t FontCount;
 
+// The last font that TMenu::LoadFont failed to load: its index (fitted to
+// FontCount) and the file at fault (FONTS.TXT, the sheet or the metrics).
+struct TFontFault {
+  uint8_t Index = 0;
+  std::string File;
+};
+extern TFontFault FontFault;
+
 // The values of a metrics file as read, before they replace the font's.
 struct TFontMetrics {
   uint8_t VariantCount = 0; // N + 1

@@ -53,10 +53,93 @@ D3DXIMAGE_FILEFORMAT FileFormatOf(const uint8_t *D, UINT Size) {
   return D3DXIFF_TGA;
 }
 
+uint32_t BigEndian32(const uint8_t *P) {
+  return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
+}
+
+// True for a PNG whose image data begins with an empty IDAT chunk: the
+// decoder would copy its zero bytes to a buffer it has not made yet (a null
+// pointer). The chunks are walked as the decoder walks them, up to the
+// first IDAT.
+bool PngStartsWithEmptyData(const uint8_t *D, UINT Size) {
+  if (FileFormatOf(D, Size) != D3DXIFF_PNG) return false;
+  for (size_t Pos = 8; Size - Pos >= 8;) {
+    const uint32_t Length = BigEndian32(D + Pos);
+    const uint8_t *Type = D + Pos + 4;
+    if (std::memcmp(Type, "IDAT", 4) == 0) return Length == 0;
+    if (std::memcmp(Type, "IEND", 4) == 0 || Length > Size - Pos - 8) return false;
+    Pos += 8 + size_t(Length);
+    if (Size - Pos < 4) return false;
+    Pos += 4; // the chunk's check sum
+  }
+  return false;
+}
+
+// True for a JPEG whose Huffman tables the decoder cannot use safely: a
+// table (DHT) of more than 256 codes, which it would write past the end of
+// its tables already when it reads the header, or a scan that decodes with
+// a table no DHT has defined (one it would read from memory it never
+// wrote). The segments are walked as the decoder walks them, bytes between
+// them skipped; bytes past the end read as 0, as they do there.
+bool JpegTablesAreUnsafe(const uint8_t *D, UINT Size) {
+  // The decoder takes fill bytes 0xFF before the start marker as well.
+  size_t Start = 0;
+  while (Start < Size && D[Start] == 0xFF)
+    ++Start;
+  if (Start == 0 || Start >= Size || D[Start] != 0xD8) return false;
+  auto At = [&](size_t P) -> size_t { return P < Size ? D[P] : 0; };
+  bool Defined[2][4] = {}; // DC and AC tables 0..3
+  bool Progressive = false;
+  for (size_t Pos = Start + 1; Pos + 1 < Size;) {
+    const size_t M = D[Pos + 1];
+    // Not a marker (data of a scan), a fill byte, a stuffed zero, a restart
+    // or another marker without a length.
+    if (D[Pos] != 0xFF || M == 0xFF) {
+      ++Pos;
+      continue;
+    }
+    if (M == 0x00 || M == 0x01 || (M >= 0xD0 && M <= 0xD8)) {
+      Pos += 2;
+      continue;
+    }
+    if (M == 0xD9) return false; // the end of the picture
+    const size_t Length = At(Pos + 2) << 8 | At(Pos + 3);
+    if (M == 0xC2) Progressive = true;
+    if (M == 0xC4) {
+      for (size_t T = Pos + 4, End = Pos + 2 + Length; T < End;) {
+        const size_t Class = At(T) >> 4, Id = At(T) & 15;
+        size_t Codes = 0;
+        for (size_t i = 1; i <= 16; ++i)
+          Codes += At(T + i);
+        if (Codes > 256) return true;
+        if (Class <= 1 && Id <= 3) Defined[Class][Id] = true;
+        T += 17 + Codes;
+      }
+    } else if (M == 0xDA) {
+      // A baseline scan decodes with both tables of each component; a
+      // progressive one with the DC table in a first DC scan, else with
+      // the AC table.
+      const size_t Components = At(Pos + 4), Band = Pos + 5 + 2 * Components;
+      const bool Dc = !Progressive || (At(Band) == 0 && (At(Band + 2) >> 4) == 0);
+      const bool Ac = !Progressive || At(Band) != 0;
+      for (size_t c = 0; c < Components; ++c) {
+        const size_t Tables = At(Pos + 6 + 2 * c);
+        if ((Dc && (Tables >> 4) <= 3 && !Defined[0][Tables >> 4]) ||
+            (Ac && (Tables & 15) <= 3 && !Defined[1][Tables & 15]))
+          return true;
+      }
+    }
+    Pos += 2 + Length;
+  }
+  return false;
+}
+
 // Reads the header: size and channel count (1 grey, 2 grey + alpha, 3 RGB,
-// 4 RGBA).
+// 4 RGBA). A picture that the decoder cannot take safely has none.
 bool ReadHeader(const void *Data, UINT Size, int &W, int &H, int &Channels) {
   if (!Data || Size == 0 || Size > UINT(INT_MAX)) return false;
+  const uint8_t *D = static_cast<const uint8_t *>(Data);
+  if (PngStartsWithEmptyData(D, Size) || JpegTablesAreUnsafe(D, Size)) return false;
   if (!stbi_info_from_memory(static_cast<const stbi_uc *>(Data), int(Size), &W, &H, &Channels)) return false;
   return W > 0 && H > 0;
 }

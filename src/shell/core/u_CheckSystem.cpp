@@ -160,7 +160,7 @@ bool TCheckSystem::CheckFileList(const std::string &Name) {
   int64_t N = 0;
   if (ParseIntegerText(List[0], N) != TNumberResult::Ok) N = 999999;
   if (N < 0 || uint64_t(N) + 1 != List.size()) {
-    FileListFault = "the list " + Name + " counts " + List[0] + " names but holds " +
+    FileListFault = "the list " + Name + " counts " + PrintableText(List[0]) + " names but holds " +
                     std::to_string(List.size() - 1);
     return false;
   }
@@ -175,7 +175,7 @@ bool TCheckSystem::CheckFileList(const std::string &Name) {
   if (Missing == 0) return true;
   FileListFault = "missing: ";
   for (size_t i = 0; i < MissingFiles.size(); ++i)
-    FileListFault += (i ? ", " : "") + std::string("\"") + MissingFiles[i] + "\"";
+    FileListFault += (i ? ", " : "") + std::string("\"") + PrintableText(MissingFiles[i]) + "\"";
   if (Missing > MissingFiles.size())
     FileListFault += " and " + std::to_string(Missing - MissingFiles.size()) + " more";
   return false;
