@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #define STBTT_STATIC
@@ -310,10 +312,17 @@ std::vector<uint8_t> Canvas::Png(bool Alpha) const {
       D[0] = Byte(P.R * P.A), D[1] = Byte(P.G * P.A), D[2] = Byte(P.B * P.A);
     }
   }
+  return EncodePng(W, H, N, Raw.data());
+}
+
+std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels) {
+  // The encoder's level is one setting for every caller, set before the
+  // first picture (pictures are encoded side by side).
+  static std::once_flag Level;
+  std::call_once(Level, [] { stbi_write_png_compression_level = 6; });
   std::vector<uint8_t> Out;
-  stbi_write_png_compression_level = 6;
-  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, N, Raw.data(), W * N))
-    throw std::runtime_error("cannot encode a machine picture");
+  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, Channels, const_cast<uint8_t *>(Pixels), W * Channels))
+    throw std::runtime_error("cannot encode a picture");
   return Out;
 }
 
@@ -324,16 +333,72 @@ struct Font::Impl {
   stbtt_fontinfo Info;
 };
 
-Font::Font(const std::string &FileName) : P(new Impl) {
-  std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
+namespace {
+uint32_t BigEndian(const std::vector<uint8_t> &B, size_t At, int Bytes) {
+  uint32_t V = 0;
+  for (int i = 0; i < Bytes; ++i) V = V << 8 | B[At + size_t(i)];
+  return V;
+}
+} // namespace
+
+std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
+  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
   FILE *F = std::fopen(Path.c_str(), "rb");
   if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
+  std::vector<uint8_t> B;
   uint8_t Buf[65536];
   size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) P->Ttf.insert(P->Ttf.end(), Buf, Buf + N);
+  const size_t MaxSize = 64u << 20;
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize) B.insert(B.end(), Buf, Buf + N);
   std::fclose(F);
-  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), stbtt_GetFontOffsetForIndex(P->Ttf.data(), 0)))
-    throw std::runtime_error("cannot read the font " + Path);
+  // A single TrueType font: the offset table (12 bytes), then 16 bytes per
+  // table naming its offset and length.
+  const auto Bad = [&Path](const char *Why) { return std::runtime_error("not a usable font " + Path + ": " + Why); };
+  if (B.size() > MaxSize) throw Bad("larger than 64 MiB");
+  if (B.size() < 12) throw Bad("shorter than its header");
+  if (std::memcmp(B.data(), "\0\1\0\0", 4) != 0 && std::memcmp(B.data(), "true", 4) != 0)
+    throw Bad("not a single TrueType font");
+  const size_t Tables = BigEndian(B, 4, 2);
+  if (12 + 16 * Tables > B.size()) throw Bad("its table directory runs past the end");
+  for (size_t t = 0; t < Tables; ++t) {
+    const size_t Record = 12 + 16 * t;
+    const uint64_t Offset = BigEndian(B, Record + 8, 4), Length = BigEndian(B, Record + 12, 4);
+    if (Offset + Length > B.size()) throw Bad("a table runs past the end");
+  }
+  return B;
+}
+
+Font::Font(const std::string &FileName) : P(new Impl) {
+  P->Ttf = ReadFontFile(FileName);
+  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), 0)) throw std::runtime_error("cannot read the font " + FileName);
+}
+
+float Font::ScaleForHeight(float Height) const { return stbtt_ScaleForPixelHeight(&P->Info, Height); }
+float Font::ScaleForEm(float EmPixels) const { return stbtt_ScaleForMappingEmToPixels(&P->Info, EmPixels); }
+
+int Font::Ascent() const {
+  int Ascent, Descent, Gap;
+  stbtt_GetFontVMetrics(&P->Info, &Ascent, &Descent, &Gap);
+  return Ascent;
+}
+
+int Font::Advance(int Code) const {
+  int Adv, Lsb;
+  stbtt_GetCodepointHMetrics(&P->Info, Code, &Adv, &Lsb);
+  return Adv;
+}
+
+int Font::Kern(int Code, int Next) const { return stbtt_GetCodepointKernAdvance(&P->Info, Code, Next); }
+
+Font::Glyph Font::Bitmap(int Code, float ScaleX, float ScaleY, float ShiftX) const {
+  Glyph G;
+  int X1, Y1;
+  stbtt_GetCodepointBitmapBoxSubpixel(&P->Info, Code, ScaleX, ScaleY, ShiftX, 0, &G.X0, &G.Y0, &X1, &Y1);
+  G.W = std::max(0, X1 - G.X0), G.H = std::max(0, Y1 - G.Y0);
+  G.Coverage.assign(size_t(G.W) * size_t(G.H), 0);
+  if (G.W > 0 && G.H > 0)
+    stbtt_MakeCodepointBitmapSubpixel(&P->Info, G.Coverage.data(), G.W, G.H, G.W, ScaleX, ScaleY, ShiftX, 0, Code);
+  return G;
 }
 
 Font::~Font() = default;

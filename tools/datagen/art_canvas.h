@@ -89,6 +89,14 @@ float DistRoundRect(float X, float Y, float X0, float Y0, float X1, float Y1, fl
 float DistPolygon(float X, float Y, const std::vector<Pt> &P);
 float DistSegment(float X, float Y, float X0, float Y0, float X1, float Y1);
 
+// The bytes of a font file of fonts-dejavu-core (e.g. "DejaVuSans-Bold.ttf"),
+// checked so that the font reader stays inside them: the table directory and
+// every table it names lie within the file.
+std::vector<uint8_t> ReadFontFile(const std::string &FileName);
+
+// PNG bytes of W x H pixels of Channels (3: RGB, 4: RGBA) bytes each.
+std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels);
+
 // A TrueType font of fonts-dejavu-core.
 class Font {
 public:
@@ -107,6 +115,21 @@ public:
   // The same with an outline of the given width drawn first.
   void OutlinedText(Canvas &C, const std::string &Text, float Cx, float Cy, float Height, RGBA Color, RGBA Outline,
                     float OutlineWidth, float Align = 0.5f, float MaxWidth = 0) const;
+
+  // Glyph metrics and coverage for drawing glyph by glyph; codes are
+  // Windows-1252 bytes, which are their own code points here.
+  // Font units to pixels for a pixel height (ascent to descent), or for an
+  // em of EmPixels.
+  float ScaleForHeight(float Height) const;
+  float ScaleForEm(float EmPixels) const;
+  int Ascent() const;              // font units
+  int Advance(int Code) const;     // font units
+  int Kern(int Code, int Next) const; // font units
+  struct Glyph {
+    int X0 = 0, Y0 = 0, W = 0, H = 0; // the box from the pen on the baseline
+    std::vector<uint8_t> Coverage;    // W x H
+  };
+  Glyph Bitmap(int Code, float ScaleX, float ScaleY, float ShiftX = 0) const;
 
 private:
   struct Impl;

@@ -11,28 +11,21 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "art_canvas.h"
 #include "datagen.h"
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
+const std::string &datagen::MenuFontCharacters() {
+  static const std::string Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"$%&()+,-./:<>?@_\xC4\xD6\xDC";
+  return Characters;
+}
 
 namespace {
 
-const char *const FontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-// The characters of glyphs 0..57 in glyph order (Windows-1252 codes, which
-// are their Unicode code points).
+// The codes of glyphs 0..57 in glyph order (Windows-1252 codes, which are
+// their Unicode code points).
 std::vector<int> GlyphCodes() {
   std::vector<int> C;
-  for (int c = '0'; c <= '9'; ++c) C.push_back(c);
-  for (int c = 'A'; c <= 'Z'; ++c) C.push_back(c);
-  for (int c : std::initializer_list<int>{' ', '!', '"', '$', '%', '&', '(', ')', '+', ',', '-', '.', '/', ':', '<', '>', '?', '@', '_',
-                0xC4, 0xD6, 0xDC})
-    C.push_back(c);
+  for (unsigned char c : datagen::MenuFontCharacters()) C.push_back(c);
   return C;
 }
 
@@ -61,22 +54,6 @@ const int CellPadding = 2; // cut off every cell's right side when drawn
 const int Spacing = 1;
 const int RowGap = 2;
 
-std::vector<uint8_t> ReadFontFile(const std::string &Path) {
-  FILE *F = std::fopen(Path.c_str(), "rb");
-  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  std::vector<uint8_t> B;
-  uint8_t Buf[65536];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) B.insert(B.end(), Buf, Buf + N);
-  std::fclose(F);
-  return B;
-}
-
-void AppendBytes(void *Ctx, void *Data, int Size) {
-  auto *Out = static_cast<std::vector<uint8_t> *>(Ctx);
-  Out->insert(Out->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
-}
-
 // The row starts of a strip, by the program's rule (at most four).
 std::vector<int> RowStarts(const std::vector<int> &X) {
   std::vector<int> R;
@@ -90,10 +67,7 @@ std::vector<int> RowStarts(const std::vector<int> &X) {
 }
 
 void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
-  const std::vector<uint8_t> Ttf = ReadFontFile(std::string(FontFolder) + Spec.File);
-  stbtt_fontinfo Info;
-  if (!stbtt_InitFont(&Info, Ttf.data(), stbtt_GetFontOffsetForIndex(Ttf.data(), 0)))
-    throw std::runtime_error(std::string("cannot read the font ") + Spec.File);
+  const art::Font Face(Spec.File);
   const std::vector<int> Codes = GlyphCodes();
 
   // Glyph boundaries of each variant.
@@ -102,12 +76,10 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   int RowPitch = 0, OriginY[4];
   size_t MaxRows = 1;
   for (int v = 0; v < 4; ++v) {
-    const float Scale = stbtt_ScaleForPixelHeight(&Info, float(VariantHeights[v]));
+    const float Scale = Face.ScaleForHeight(float(VariantHeights[v]));
     X[v].push_back(0);
     for (int Code : Codes) {
-      int Advance, Lsb;
-      stbtt_GetCodepointHMetrics(&Info, Code, &Advance, &Lsb);
-      int Width = int(std::lround(Advance * Scale));
+      int Width = int(std::lround(float(Face.Advance(Code)) * Scale));
       X[v].push_back(X[v].back() + std::max(Width, 1) + CellPadding);
     }
     Rows[v] = RowStarts(X[v]);
@@ -124,10 +96,8 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (size_t p = 0; p < Rgba.size(); p += 4) Rgba[p] = Rgba[p + 1] = Rgba[p + 2] = 255;
   for (int v = 0; v < 4; ++v) {
     const int H = VariantHeights[v];
-    const float Scale = stbtt_ScaleForPixelHeight(&Info, float(H));
-    int Ascent, Descent, LineGap;
-    stbtt_GetFontVMetrics(&Info, &Ascent, &Descent, &LineGap);
-    const int Baseline = int(std::lround(Ascent * Scale));
+    const float Scale = Face.ScaleForHeight(float(H));
+    const int Baseline = int(std::lround(float(Face.Ascent()) * Scale));
     for (size_t g = 0; g < Codes.size(); ++g) {
       const int Left = X[v][g], Right = X[v][g + 1];
       int r = 0, Start = 0;
@@ -135,27 +105,17 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
         if (Rows[v][k] < Right) r = int(k) + 1, Start = Rows[v][k];
       const int CellX = Left - Start, CellY = OriginY[v] + r * RowPitch;
       const int CellW = Right - Left - CellPadding;
-      int X0, Y0, X1, Y1;
-      stbtt_GetCodepointBitmapBox(&Info, Codes[g], Scale, Scale, &X0, &Y0, &X1, &Y1);
-      const int BW = X1 - X0, BH = Y1 - Y0;
-      if (BW <= 0 || BH <= 0) continue;
-      std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
-      stbtt_MakeCodepointBitmap(&Info, Bitmap.data(), BW, BH, BW, Scale, Scale, Codes[g]);
-      int Lsb, Advance;
-      stbtt_GetCodepointHMetrics(&Info, Codes[g], &Advance, &Lsb);
-      for (int y = 0; y < BH; ++y)
-        for (int x = 0; x < BW; ++x) {
-          const int Px = X0 + x, Py = Baseline + Y0 + y;
+      const art::Font::Glyph G = Face.Bitmap(Codes[g], Scale, Scale);
+      for (int y = 0; y < G.H; ++y)
+        for (int x = 0; x < G.W; ++x) {
+          const int Px = G.X0 + x, Py = Baseline + G.Y0 + y;
           if (Px < 0 || Px >= CellW || Py < 0 || Py >= H) continue;
           const size_t At = (size_t(CellY + Py) * SheetWidth + size_t(CellX + Px)) * 4;
-          Rgba[At + 3] = std::max(Rgba[At + 3], Bitmap[size_t(y) * BW + x]);
+          Rgba[At + 3] = std::max(Rgba[At + 3], G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]);
         }
     }
   }
-  std::vector<uint8_t> Png;
-  if (!stbi_write_png_to_func(AppendBytes, &Png, SheetWidth, SheetHeight, 4, Rgba.data(), SheetWidth * 4))
-    throw std::runtime_error("cannot encode a font sheet");
-  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P", Png);
+  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P", art::EncodePng(SheetWidth, SheetHeight, 4, Rgba.data()));
 
   // The metrics: origins, size, row pitch, counts, then the variant blocks,
   // the styles, the glyph boundaries, the cell padding and the advance

@@ -41,12 +41,7 @@ struct TSection {
   std::vector<TParagraph> Paragraphs;
 };
 
-bool FontCharacter(unsigned char C) {
-  if ((C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z')) return true;
-  for (unsigned char F : std::string(" !\"$%&()+,-./:<>?@_\xC4\xD6\xDC"))
-    if (C == F) return true;
-  return false;
-}
+bool FontCharacter(char C) { return datagen::MenuFontCharacters().find(C) != std::string::npos; }
 
 std::vector<std::string> Wrap(const std::string &Text) {
   std::vector<std::string> Lines;
@@ -74,7 +69,7 @@ TStringList InfoFile(const std::string &Name, const std::vector<TSection> &Secti
     L.push_back(std::to_string(int32_t(C)));
   auto Check = [&Name](const std::string &Text) {
     if (Text.size() > LineChars) throw std::runtime_error(Name + ": line too long: " + Text);
-    for (unsigned char C : Text)
+    for (char C : Text)
       if (!FontCharacter(C)) throw std::runtime_error(Name + ": character the font lacks in: " + Text);
   };
   for (const TSection &S : Sections) {

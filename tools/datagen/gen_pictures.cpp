@@ -30,13 +30,6 @@
 #include "art_canvas.h"
 #include "datagen.h"
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
-
 namespace {
 
 const int PictureSize = 1024;
@@ -161,27 +154,17 @@ TMask Widen(const TMask &M, int R) {
 // ---------------------------------------------------------------------------
 // Fonts
 
-std::vector<uint8_t> ReadFont(const std::string &File) {
-  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + File;
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
 class TFace {
 public:
-  explicit TFace(const std::string &File) : Data(ReadFont(File)) {
-    if (!stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
-      throw std::runtime_error("cannot read the font " + File);
-  }
+  explicit TFace(const art::Font &F) : Face(F) {}
   // The text (Windows-1252 codes, which are their own code points) as a
   // mask: its cap line at design Y, Cap the cap height in design units,
   // centred on design X (Align 0), or its left (-1) or right (1) edge at X.
   // Margin pixels of room are left around it for glows.
   TMask Text(const std::string &S, float X, float Y, float Cap, int Align, int Margin) const {
     const float Em = Cap / 0.729f; // DejaVu capitals are 0.729 em high
-    const float Sx = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignW);
-    const float Sy = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignH);
+    const float Sx = Face.ScaleForEm(Em * PictureSize / DesignW);
+    const float Sy = Face.ScaleForEm(Em * PictureSize / DesignH);
     float Width = 0;
     for (size_t i = 0; i < S.size(); ++i) Width += Advance(S, i) * Sx;
     const float Left = X * PictureSize / DesignW - (Align == 0 ? Width / 2 : Align > 0 ? Width : 0);
@@ -194,23 +177,15 @@ public:
     M.V.assign(size_t(M.W) * size_t(M.H), 0.f);
     float Pen = Left;
     for (size_t i = 0; i < S.size(); ++i) {
-      const int Code = uint8_t(S[i]);
-      int X0, Y0, X1, Y1;
-      stbtt_GetCodepointBitmapBox(&Info, Code, Sx, Sy, &X0, &Y0, &X1, &Y1);
-      const int BW = X1 - X0, BH = Y1 - Y0;
-      if (BW > 0 && BH > 0) {
-        std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
-        const float ShiftX = Pen - std::floor(Pen);
-        stbtt_MakeCodepointBitmapSubpixel(&Info, Bitmap.data(), BW, BH, BW, Sx, Sy, ShiftX, 0, Code);
-        const int Ox = int(std::floor(Pen)) + X0 - M.X0, Oy = int(std::lround(Base)) + Y0 - M.Y0;
-        for (int y = 0; y < BH; ++y)
-          for (int x = 0; x < BW; ++x) {
-            const int Tx = Ox + x, Ty = Oy + y;
-            if (Tx < 0 || Ty < 0 || Tx >= M.W || Ty >= M.H) continue;
-            float &V = M.V[size_t(Ty) * M.W + Tx];
-            V = std::min(1.f, V + Bitmap[size_t(y) * BW + x] / 255.f);
-          }
-      }
+      const art::Font::Glyph G = Face.Bitmap(uint8_t(S[i]), Sx, Sy, Pen - std::floor(Pen));
+      const int Ox = int(std::floor(Pen)) + G.X0 - M.X0, Oy = int(std::lround(Base)) + G.Y0 - M.Y0;
+      for (int y = 0; y < G.H; ++y)
+        for (int x = 0; x < G.W; ++x) {
+          const int Tx = Ox + x, Ty = Oy + y;
+          if (Tx < 0 || Ty < 0 || Tx >= M.W || Ty >= M.H) continue;
+          float &V = M.V[size_t(Ty) * M.W + Tx];
+          V = std::min(1.f, V + G.Coverage[size_t(y) * size_t(G.W) + size_t(x)] / 255.f);
+        }
       Pen += Advance(S, i) * Sx;
     }
     return M;
@@ -218,7 +193,7 @@ public:
 
   // The width of the text at the cap height, in design units.
   float Width(const std::string &S, float Cap) const {
-    const float Scale = stbtt_ScaleForMappingEmToPixels(&Info, Cap / 0.729f);
+    const float Scale = Face.ScaleForEm(Cap / 0.729f);
     float W = 0;
     for (size_t i = 0; i < S.size(); ++i) W += Advance(S, i) * Scale;
     return W;
@@ -226,19 +201,15 @@ public:
 
 private:
   float Advance(const std::string &S, size_t i) const {
-    int Adv, Lsb;
-    stbtt_GetCodepointHMetrics(&Info, uint8_t(S[i]), &Adv, &Lsb);
-    return float(Adv) + (i + 1 < S.size() ? float(stbtt_GetCodepointKernAdvance(&Info, uint8_t(S[i]), uint8_t(S[i + 1])))
-                                          : 0.f);
+    return float(Face.Advance(uint8_t(S[i]))) + (i + 1 < S.size() ? float(Face.Kern(uint8_t(S[i]), uint8_t(S[i + 1]))) : 0.f);
   }
-  std::vector<uint8_t> Data;
-  stbtt_fontinfo Info;
+  const art::Font &Face;
 };
 
 struct TFonts {
-  TFace Bold{"DejaVuSans-Bold.ttf"};
-  TFace Serif{"DejaVuSerif-Bold.ttf"};
-  TFace Condensed{"DejaVuSansCondensed-Bold.ttf"};
+  TFace Bold{art::Bold()};
+  TFace Serif{art::Serif()};
+  TFace Condensed{art::Condensed()};
 };
 
 // ---------------------------------------------------------------------------
@@ -356,14 +327,7 @@ public:
       O[0] = Byte(Px[i].R), O[1] = Byte(Px[i].G), O[2] = Byte(Px[i].B);
       if (WithAlpha) O[3] = Byte(Alpha[i]);
     }
-    std::vector<uint8_t> Out;
-    auto Append = [](void *Ctx, void *Data, int Size) {
-      auto *O = static_cast<std::vector<uint8_t> *>(Ctx);
-      O->insert(O->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
-    };
-    if (!stbi_write_png_to_func(Append, &Out, PictureSize, PictureSize, Channels, Raw.data(), PictureSize * Channels))
-      throw std::runtime_error("cannot encode a picture");
-    return Out;
+    return art::EncodePng(PictureSize, PictureSize, Channels, Raw.data());
   }
 
   std::vector<TRgb> Px;
@@ -762,9 +726,7 @@ TPicture Draw(const TPage &Page, const TFonts &F) {
 
 void Generate(datagen::DataWriter &W) {
   const TFonts Fonts;
-  // Speed over the last few per cent of file size; the pictures are drawn
-  // side by side.
-  stbi_write_png_compression_level = 5;
+  // The pictures are drawn side by side.
   const size_t N = sizeof Pages / sizeof Pages[0];
   std::vector<std::vector<uint8_t>> Png(N);
   std::vector<std::string> Errors(N);

@@ -7,25 +7,14 @@
 // drawn in design units of the 800 x 600 screen: every pixel is evaluated
 // at its design position, and text is rasterised with the stretch the
 // screen takes away again.
+#include "art_canvas.h"
 #include "datagen.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
-
 namespace {
-
-const char *const BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char *const PlainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct TRgb {
   double R, G, B;
@@ -33,28 +22,6 @@ struct TRgb {
 TRgb Mix(TRgb A, TRgb B, double T) {
   return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T};
 }
-
-std::vector<uint8_t> ReadFile(const std::string &Path) {
-  FILE *F = std::fopen(Path.c_str(), "rb");
-  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  std::vector<uint8_t> B;
-  uint8_t Buf[65536];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0)
-    B.insert(B.end(), Buf, Buf + N);
-  std::fclose(F);
-  return B;
-}
-
-class TFace {
-public:
-  explicit TFace(const char *Path) : Data(ReadFile(Path)) {
-    if (!stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
-      throw std::runtime_error(std::string("cannot read the font ") + Path);
-  }
-  std::vector<uint8_t> Data;
-  stbtt_fontinfo Info;
-};
 
 // A picture in design units: pixel (x, y) of a W x H canvas stands for the
 // design point ((x + 0.5) x 800 / W, (y + 0.5) x 600 / H).
@@ -121,18 +88,15 @@ public:
   // edge (Align -1) or its right edge (Align 1). Size is the cap height in
   // design units. A dark shadow and, with Outline (design units), a dark
   // rim are drawn under it.
-  void Text(TFace &F, const std::string &S, double X, double Y, double Size, int Align, TRgb Top, TRgb Bottom,
+  void Text(const art::Font &F, const std::string &S, double X, double Y, double Size, int Align, TRgb Top, TRgb Bottom,
             double Outline = 0) {
     const double EmUnits = Size / 0.729; // DejaVu capitals are 0.729 em high
-    const float ScaleX = stbtt_ScaleForMappingEmToPixels(&F.Info, float(EmUnits * Sx));
-    const float ScaleY = stbtt_ScaleForMappingEmToPixels(&F.Info, float(EmUnits * Sy));
+    const float ScaleX = F.ScaleForEm(float(EmUnits * Sx));
+    const float ScaleY = F.ScaleForEm(float(EmUnits * Sy));
     double Width = 0;
     for (size_t i = 0; i < S.size(); ++i) {
-      int Adv, Lsb;
-      stbtt_GetCodepointHMetrics(&F.Info, uint8_t(S[i]), &Adv, &Lsb);
-      Width += Adv * ScaleX;
-      if (i + 1 < S.size())
-        Width += stbtt_GetCodepointKernAdvance(&F.Info, uint8_t(S[i]), uint8_t(S[i + 1])) * ScaleX;
+      Width += F.Advance(uint8_t(S[i])) * ScaleX;
+      if (i + 1 < S.size()) Width += F.Kern(uint8_t(S[i]), uint8_t(S[i + 1])) * ScaleX;
     }
     double PenX = X * Sx - (Align == 0 ? Width / 2 : Align > 0 ? Width : 0);
     const double CapLine = Y * Sy, Baseline = (Y + Size) * Sy;
@@ -143,13 +107,11 @@ public:
       double Pen = PenX;
       for (size_t i = 0; i < S.size(); ++i) {
         const int Code = uint8_t(S[i]);
-        int X0, Y0, X1, Y1;
-        stbtt_GetCodepointBitmapBox(&F.Info, Code, ScaleX, ScaleY, &X0, &Y0, &X1, &Y1);
-        const int BW = X1 - X0, BH = Y1 - Y0;
+        const art::Font::Glyph G = F.Bitmap(Code, ScaleX, ScaleY);
+        const std::vector<uint8_t> &Bitmap = G.Coverage;
+        const int BW = G.W, BH = G.H;
         if (BW > 0 && BH > 0) {
-          std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
-          stbtt_MakeCodepointBitmap(&F.Info, Bitmap.data(), BW, BH, BW, ScaleX, ScaleY, Code);
-          const int Ox = int(std::lround(Pen)) + X0, Oy = int(std::lround(Baseline)) + Y0;
+          const int Ox = int(std::lround(Pen)) + G.X0, Oy = int(std::lround(Baseline)) + G.Y0;
           if (Pass == 0) {
             Glyph(Bitmap, BW, BH, Ox + Drop, Oy + Drop, Dark, Dark, 0, 1, 0.75);
           } else if (Pass == 1 && Rim > 0) {
@@ -161,10 +123,8 @@ public:
             Glyph(Bitmap, BW, BH, Ox, Oy, Top, Bottom, CapLine, Baseline, 1);
           }
         }
-        int Adv, Lsb;
-        stbtt_GetCodepointHMetrics(&F.Info, Code, &Adv, &Lsb);
-        Pen += Adv * ScaleX;
-        if (i + 1 < S.size()) Pen += stbtt_GetCodepointKernAdvance(&F.Info, Code, uint8_t(S[i + 1])) * ScaleX;
+        Pen += F.Advance(Code) * ScaleX;
+        if (i + 1 < S.size()) Pen += F.Kern(Code, uint8_t(S[i + 1])) * ScaleX;
       }
     }
   }
@@ -178,14 +138,7 @@ public:
       Rgba[i * 4 + 2] = uint8_t(std::lround(std::clamp(P.B, 0.0, 1.0) * 255));
       Rgba[i * 4 + 3] = uint8_t(std::lround(std::clamp(Alpha[i], 0.0, 1.0) * 255));
     }
-    std::vector<uint8_t> Out;
-    auto Append = [](void *Ctx, void *Data, int Size) {
-      auto *O = static_cast<std::vector<uint8_t> *>(Ctx);
-      O->insert(O->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
-    };
-    if (!stbi_write_png_to_func(Append, &Out, W, H, 4, Rgba.data(), W * 4))
-      throw std::runtime_error("cannot encode a picture");
-    return Out;
+    return art::EncodePng(W, H, 4, Rgba.data());
   }
 };
 
@@ -216,7 +169,7 @@ void Background(TCanvas &C, TRgb Top, TRgb Bottom, TRgb Glow) {
 }
 
 // One reel window with a symbol: 0 cherries, 1 seven, 2 bell, 3 bar.
-void ReelWindow(TCanvas &C, TFace &Bold, double X0, double Y0, double W, double H, int Symbol) {
+void ReelWindow(TCanvas &C, const art::Font &Bold, double X0, double Y0, double W, double H, int Symbol) {
   C.RoundRect(X0 - 6, Y0 - 6, X0 + W + 6, Y0 + H + 6, 14, Rgb(250, 210, 90), Rgb(150, 80, 10));
   C.RoundRect(X0, Y0, X0 + W, Y0 + H, 9, Rgb(255, 255, 250), Rgb(215, 210, 200));
   const double Cx = X0 + W / 2, Cy = Y0 + H / 2;
@@ -248,13 +201,13 @@ void ReelWindow(TCanvas &C, TFace &Bold, double X0, double Y0, double W, double 
   }
 }
 
-void Title(TCanvas &C, TFace &Bold, double Y, double Size) {
+void Title(TCanvas &C, const art::Font &Bold, double Y, double Size) {
   C.Text(Bold, "ZUFALLSKISTE 2", 400, Y, Size, 0, Gold, DeepGold, Size * 0.07);
 }
 
 // The start-up picture. The bar lies where the loading's cover moves: design
 // x 362..757, y 497..533.
-std::vector<uint8_t> StartupPicture(TFace &Bold, TFace &Plain) {
+std::vector<uint8_t> StartupPicture(const art::Font &Bold, const art::Font &Plain) {
   TCanvas C(1024, 1024);
   Background(C, Rgb(18, 16, 58), Rgb(6, 4, 18), Rgb(120, 60, 160));
   Title(C, Bold, 66, 54);
@@ -297,7 +250,7 @@ struct TExitText {
 };
 
 // Exit picture N (1..3) in language L (0 English, 1 German).
-std::vector<uint8_t> ExitPicture(TFace &Bold, TFace &Plain, int N, int L) {
+std::vector<uint8_t> ExitPicture(const art::Font &Bold, const art::Font &Plain, int N, int L) {
   static const TExitText Texts[3][2] = {
       {{"SEE YOU SOON!", {"CLOSE THE WINDOW TO QUIT", "", ""}},
        {"BIS BALD!", {"FENSTER SCHLIESSEN ZUM BEENDEN", "", ""}}},
@@ -327,7 +280,8 @@ std::vector<uint8_t> ExitPicture(TFace &Bold, TFace &Plain, int N, int L) {
 }
 
 void Generate(datagen::DataWriter &W) {
-  TFace Bold(BoldFont), Plain(PlainFont);
+  const art::Font &Bold = art::Bold();
+  const art::Font Plain("DejaVuSans.ttf");
   W.WriteScrambled("GRAPHICS\\SPLASH.K7G", StartupPicture(Bold, Plain));
   W.WriteScrambled("GRAPHICS\\SPLASHB.K7G", CoverPicture());
   for (int N = 1; N <= 3; ++N)
