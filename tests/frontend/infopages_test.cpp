@@ -255,4 +255,36 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
   }
 }
 
+// The manual reads page by page: every screen page ends a sentence (no
+// sentence or paragraph runs on to the next page), holds more than its
+// heading, draws no line in the dim info style, and every machine of the
+// data folder has its place in the coins section.
+TEST_F(GeneratedDataTest, TheManualReadsPageByPage) {
+  for (const char *Name : {"INFOS\\MANUAL0.TXT", "INFOS\\MANUAL1.TXT"}) {
+    SCOPED_TRACE(Name);
+    TStringList L;
+    ASSERT_TRUE(ReadMenuList(Name, L));
+    ASSERT_EQ((L.size() - 3) % 8, 0u);
+    for (size_t Page = 3; Page + 8 <= L.size(); Page += 8) {
+      std::string Last;
+      int Lines = 0;
+      for (size_t j = Page + 1; j < Page + 8; ++j) {
+        ASSERT_GE(L[j].size(), 3u);
+        EXPECT_NE(L[j][1], '5') << L[j];
+        if (L[j].size() > 3) Last = L[j].substr(3), ++Lines;
+      }
+      EXPECT_GE(Lines, 2) << L[Page];
+      ASSERT_FALSE(Last.empty()) << L[Page];
+      EXPECT_NE(std::string(".!?:").find(Last.back()), std::string::npos) << L[Page] << ": " << Last;
+    }
+    std::string Whole;
+    for (const std::string &Line : L)
+      Whole += Line + " ";
+    for (const std::string &Entry : Machines) {
+      const std::string Machine = pagestest::Upper(Entry.substr(0, Entry.find('.')));
+      EXPECT_NE(Whole.find(Machine), std::string::npos) << Machine;
+    }
+  }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The menu fonts: FONTS.TXT, and per font its sheet FONTS\<name>.K7P (a PNG
-// with alpha: white glyphs whose alpha is their coverage) and its metrics
+// with alpha: white glyphs whose alpha is their coverage, each in a dark
+// edge, so that the tinted menu lines read over bright pictures and the 3-D
+// scene without any shadow drawn under them) and its metrics
 // FONTS\<name>.OFS. Each sheet holds four variants (sizes) of the 58 glyphs
 // of the menu texts, rendered from the DejaVu fonts of fonts-dejavu-core.
 // The glyph strip of a variant is cut into rows the way the program cuts
@@ -54,6 +56,34 @@ const int CellPadding = 2; // cut off every cell's right side when drawn
 const int Spacing = 1;
 const int RowGap = 2;
 
+// The dark edge round every glyph: its width in pixels by variant and its
+// opacity where it is full.
+const float EdgeWidth[4] = {2.2f, 1.8f, 1.3f, 1.1f};
+const float EdgeOpacity = 0.85f;
+
+// A glyph cell's coverage (0..1, W x H) as sheet pixels: white where the
+// glyph covers, dark in a soft edge of Width pixels around it, transparent
+// elsewhere (colour and alpha not premultiplied).
+void EdgedCell(const std::vector<float> &Cover, int W, int H, float Width, uint8_t *Sheet, size_t Stride) {
+  const int R = int(std::ceil(Width));
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      float Edge = 0;
+      for (int oy = -R; oy <= R; ++oy)
+        for (int ox = -R; ox <= R; ++ox) {
+          const int Nx = x + ox, Ny = y + oy;
+          if (Nx < 0 || Ny < 0 || Nx >= W || Ny >= H) continue;
+          const float Reach = std::min(1.f, std::max(0.f, Width + 0.5f - std::hypot(float(ox), float(oy))));
+          Edge = std::max(Edge, Cover[size_t(Ny) * size_t(W) + size_t(Nx)] * Reach);
+        }
+      const float C = Cover[size_t(y) * size_t(W) + size_t(x)];
+      const float A = C + EdgeOpacity * Edge * (1 - C);
+      uint8_t *P = Sheet + size_t(y) * Stride + size_t(x) * 4;
+      P[0] = P[1] = P[2] = uint8_t(std::lround(A > 0 ? 255.f * C / A : 255.f));
+      P[3] = uint8_t(std::lround(255.f * A));
+    }
+}
+
 // The row starts of a strip, by the program's rule (at most four).
 std::vector<int> RowStarts(const std::vector<int> &X) {
   std::vector<int> R;
@@ -106,13 +136,15 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
       const int CellX = Left - Start, CellY = OriginY[v] + r * RowPitch;
       const int CellW = Right - Left - CellPadding;
       const art::Font::Glyph G = Face.Bitmap(Codes[g], Scale, Scale);
+      std::vector<float> Cover(size_t(CellW) * size_t(H), 0.f);
       for (int y = 0; y < G.H; ++y)
         for (int x = 0; x < G.W; ++x) {
           const int Px = G.X0 + x, Py = Baseline + G.Y0 + y;
           if (Px < 0 || Px >= CellW || Py < 0 || Py >= H) continue;
-          const size_t At = (size_t(CellY + Py) * SheetWidth + size_t(CellX + Px)) * 4;
-          Rgba[At + 3] = std::max(Rgba[At + 3], G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]);
+          Cover[size_t(Py) * size_t(CellW) + size_t(Px)] = float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f;
         }
+      EdgedCell(Cover, CellW, H, EdgeWidth[v], &Rgba[(size_t(CellY) * SheetWidth + size_t(CellX)) * 4],
+                size_t(SheetWidth) * 4);
     }
   }
   W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P", art::EncodePng(SheetWidth, SheetHeight, 4, Rgba.data()));
