@@ -58,8 +58,8 @@ const int RowGap = 2;
 
 // The dark edge round every glyph: its width in pixels by variant and its
 // opacity where it is full.
-const float EdgeWidth[4] = {2.2f, 1.8f, 1.3f, 1.1f};
-const float EdgeOpacity = 0.85f;
+const float EdgeWidth[4] = {2.6f, 2.2f, 1.7f, 1.5f};
+const float EdgeOpacity = 0.92f;
 
 // A glyph cell's coverage (0..1, W x H) as sheet pixels: white where the
 // glyph covers, dark in a soft edge of Width pixels around it, transparent

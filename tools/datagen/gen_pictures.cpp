@@ -481,13 +481,26 @@ struct TPage {
   int Seed;
 };
 
+// The plates behind the info pages' "< PAGE" and "PAGE >" lines (y 480,
+// from x 92 and up to x 708): dark glass in a brass rim over the foot of the
+// pilasters, whose lamps leave that height free.
+void PagePlates(TPicture &P, const TFonts &) {
+  for (int Side = 0; Side < 2; ++Side) {
+    const float X0 = Side == 0 ? 80 : DesignW - 238, X1 = Side == 0 ? 238 : DesignW - 80, Y0 = 470, Y1 = 516;
+    Shade(P, X0 + 3, Y0 + 5, X1 + 3, Y1 + 5, 8, Ink, 0.6f);
+    P.RoundRectV(X0, Y0, X1, Y1, 10, Mix(Brass, Hex(0xFFFFFF), 0.3f), Scale(Brass, 0.45f));
+    P.RoundRectV(X0 + 3, Y0 + 3, X1 - 3, Y1 - 3, 8, Hex(0x0C0810), Hex(0x1A1220));
+  }
+}
+
 // Where the lines of each page stand decides what goes where: the main
 // page's lines run from y 200, the language page's from y 200 under its
 // title at y 30, the quit page's at y 320 and 380 (YES and NO near the
 // sides); the setup, info and machine pages start at y 40 to 80 and
-// leave no room for the sign.
+// leave no room for the sign; the info pages turn their pages with lines
+// at y 480 near the sides.
 const TPage Pages[] = {
-    {"DEFAULT.K7G", Umber, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 31},
+    {"DEFAULT.K7G", Umber, {112, 232, 352}, true, 0, 0, 462, 524, PagePlates, false, 31},
     {"G-1.K7G", Burgundy, {222, 364}, false, 30, 172, 0, 0, nullptr, false, 11},
     {"G-2.K7G", Navy, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 23},
     {"G-49.K7G", Plum, {124, 262, 400}, true, 0, 0, 0, 0, MachineExtras, true, 71},
