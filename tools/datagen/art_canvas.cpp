@@ -403,7 +403,7 @@ std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels
   static std::once_flag Level;
   std::call_once(Level, [] { stbi_write_png_compression_level = 6; });
   std::vector<uint8_t> Out;
-  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, Channels, const_cast<uint8_t *>(Pixels), W * Channels))
+  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, Channels, Pixels, W * Channels))
     throw std::runtime_error("cannot encode a picture");
   return Out;
 }
