@@ -8,10 +8,10 @@
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
+#include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
+#include <stb/stb_image_write.h>
 
 namespace art {
 
@@ -423,20 +423,10 @@ uint32_t BigEndian(const std::vector<uint8_t> &B, size_t At, int Bytes) {
 }
 } // namespace
 
-std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
-  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
-  FILE *F = std::fopen(Path.c_str(), "rb");
-  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  std::vector<uint8_t> B;
-  uint8_t Buf[65536];
-  size_t N;
-  const size_t MaxSize = 64u << 20;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize) B.insert(B.end(), Buf, Buf + N);
-  std::fclose(F);
+void CheckFontFile(const std::vector<uint8_t> &B, const std::string &Name) {
   // A single TrueType font: the offset table (12 bytes), then 16 bytes per
   // table naming its offset and length.
-  const auto Bad = [&Path](const char *Why) { return std::runtime_error("not a usable font " + Path + ": " + Why); };
-  if (B.size() > MaxSize) throw Bad("larger than 64 MiB");
+  const auto Bad = [&Name](const char *Why) { return std::runtime_error("not a usable font " + Name + ": " + Why); };
   if (B.size() < 12) throw Bad("shorter than its header");
   if (std::memcmp(B.data(), "\0\1\0\0", 4) != 0 && std::memcmp(B.data(), "true", 4) != 0)
     throw Bad("not a single TrueType font");
@@ -447,6 +437,20 @@ std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
     const uint64_t Offset = BigEndian(B, Record + 8, 4), Length = BigEndian(B, Record + 12, 4);
     if (Offset + Length > B.size()) throw Bad("a table runs past the end");
   }
+}
+
+std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
+  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
+  FILE *F = std::fopen(Path.c_str(), "rb");
+  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
+  std::vector<uint8_t> B;
+  uint8_t Buf[65536];
+  size_t N;
+  const size_t MaxSize = 64u << 20;
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize) B.insert(B.end(), Buf, Buf + N);
+  std::fclose(F);
+  if (B.size() > MaxSize) throw std::runtime_error("not a usable font " + Path + ": larger than 64 MiB");
+  CheckFontFile(B, Path);
   return B;
 }
 

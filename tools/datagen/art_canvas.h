@@ -133,6 +133,9 @@ float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry);
 // checked so that the font reader stays inside them: the table directory and
 // every table it names lie within the file.
 std::vector<uint8_t> ReadFontFile(const std::string &FileName);
+// The check of those bytes: throws, naming Name, when they are not a single
+// TrueType font whose tables all lie within them.
+void CheckFontFile(const std::vector<uint8_t> &Bytes, const std::string &Name);
 
 // PNG bytes of W x H pixels of Channels (3: RGB, 4: RGBA) bytes each.
 std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels);
