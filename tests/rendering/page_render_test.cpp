@@ -1,15 +1,15 @@
 // Pictures of the menu pages at 800 x 600 on SDL's offscreen driver, drawn
 // by the real frame drivers from the generated data folder, in English and
 // German: the main, setup, infos, graphics, sound, system, program info,
-// manual, play, language and quit pages with the mouse over one of their
-// lines so that the hint box and the cursor show, and for every demo machine
-// the machine page, and for the disc machines the likelihood pages (set up,
-// and the ten runs finished), the simulation and the competition intro over
-// the machine. Each frame is written to the build folder as
-// tests/frames/page-<id>[-<machine>]-<en|de>.png and compared with the
-// expected picture tests/rendering/expected/ of the same name (a small
-// per-pixel tolerance). ZK_UPDATE_PICTURES=1 rewrites the expected pictures
-// from this run.
+// language and quit pages with the mouse over one of their lines so that the
+// hint box and the cursor show; the manual's first and last page; for every
+// demo machine the machine page and the game screen, and for the disc
+// machines the likelihood pages (set up, and the ten runs finished), the
+// simulation and the competition intro over the machine. Each frame is
+// written to the build folder as tests/frames/page-<id>[-<machine>]-<en|de>.png
+// and compared with the expected picture tests/rendering/expected/ of the
+// same name (a small per-pixel tolerance). ZK_UPDATE_PICTURES=1 rewrites the
+// expected pictures from this run.
 #include "engine/u_camera.h"
 #include "engine/u_random.h"
 #include "frontend/kit/u_Cursor.h"
@@ -200,8 +200,8 @@ TEST_F(PageRenderTest, TheManualMatchesTheExpectedPictures) {
   SkipWhenMissing();
 }
 
-// Each demo machine on the machine page and, for the disc machines, on the
-// pages the machine page leads to.
+// Each demo machine on the machine page and the game screen and, for the
+// disc machines, on the other pages the machine page leads to.
 TEST_F(PageRenderTest, MachinePagesMatchTheExpectedPictures) {
   for (const std::string &Entry : machinescene::DemoMachines())
     for (uint8_t Lang : {0, 1}) {
@@ -211,11 +211,11 @@ TEST_F(PageRenderTest, MachinePagesMatchTheExpectedPictures) {
       const std::vector<uint8_t> Machine49 = DrawFrames(3);
       ExpectHovered(Machine49, 3);
       Check("page-49-" + Name + "-" + L + ".png", Machine49);
-      if (Machine.IsLeverMachine) continue; // no likelihood, simulation or competition
-      // The game screen with its key lines.
+      // The game screen with its help lines.
       Click(2);
       ASSERT_EQ(GameState, GameStatePlay);
       Check("page-50-" + Name + "-" + L + ".png", DrawFrames(0, 4));
+      if (Machine.IsLeverMachine) continue; // no likelihood, simulation or competition
       // The likelihood set-up, then the ten runs, run to their end without
       // drawing, and their results.
       ChooseMachine(Entry, Lang);
