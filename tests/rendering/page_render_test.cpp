@@ -171,6 +171,12 @@ TEST_F(PageRenderTest, PagesMatchTheExpectedPictures) {
       } else {
         ShowPage(S.Page, Lang, S.Through);
       }
+      if (S.Page == PageLanguage) {
+        // The language page opens the first start, over its own picture.
+        Fx.StartTransition("LANGUAGE.K7G", 2, 1500, 4, false);
+        Fx.FinishTransition();
+        TransitionKind = 0;
+      }
       const std::vector<uint8_t> Got = DrawFrames(S.Line);
       ExpectHovered(Got, S.Line);
       // Every page but the quit and the language page has hints.

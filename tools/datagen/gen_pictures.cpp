@@ -503,7 +503,7 @@ const TPage Pages[] = {
     {"G-2.K7G", Navy, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 23},
     {"G-49.K7G", Plum, {124, 262, 400}, true, 0, 0, 0, 0, MachineExtras, true, 71},
     {"G-99.K7G", Violet, {196}, false, 30, 160, 360, 425, QuitExtras, false, 59},
-    {"LANGUAGE.K7G", Teal, {222, 364}, false, 64, 178, 0, 0, nullptr, false, 47},
+    {"LANGUAGE.K7G", Teal, {222, 364}, false, 80, 186, 0, 0, nullptr, false, 47},
 };
 
 TPicture Draw(const TPage &Page, const TFonts &F) {
