@@ -60,6 +60,10 @@ const int RowGap = 2;
 // opacity where it is full.
 const float EdgeWidth[4] = {2.6f, 2.2f, 1.7f, 1.5f};
 const float EdgeOpacity = 0.92f;
+// The room the edge takes round the glyph: every cell is that much larger
+// on each side, and the advance adjustment takes the two sides back off the
+// pen's advance, so the letters keep their spacing.
+int EdgeRoom(int Variant) { return int(std::ceil(EdgeWidth[Variant])); }
 
 // A glyph cell's coverage (0..1, W x H) as sheet pixels: white where the
 // glyph covers, dark in a soft edge of Width pixels around it, transparent
@@ -110,14 +114,14 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
     X[v].push_back(0);
     for (int Code : Codes) {
       int Width = int(std::lround(float(Face.Advance(Code)) * Scale));
-      X[v].push_back(X[v].back() + std::max(Width, 1) + CellPadding);
+      X[v].push_back(X[v].back() + std::max(Width, 1) + 2 * EdgeRoom(v) + CellPadding);
     }
     Rows[v] = RowStarts(X[v]);
     if (X[v].back() - (Rows[v].empty() ? 0 : Rows[v].back()) > SheetWidth)
       throw std::runtime_error("the glyphs of a font variant do not fit five rows");
     MaxRows = std::max(MaxRows, Rows[v].size() + 1);
     OriginY[v] = RowPitch;
-    RowPitch += VariantHeights[v] + RowGap;
+    RowPitch += VariantHeights[v] + 2 * EdgeRoom(v) + RowGap;
   }
   int SheetHeight = RowPitch * int(MaxRows);
   SheetHeight = (SheetHeight + 3) / 4 * 4;
@@ -125,9 +129,9 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   std::vector<uint8_t> Rgba(size_t(SheetWidth) * size_t(SheetHeight) * 4, 0);
   for (size_t p = 0; p < Rgba.size(); p += 4) Rgba[p] = Rgba[p + 1] = Rgba[p + 2] = 255;
   for (int v = 0; v < 4; ++v) {
-    const int H = VariantHeights[v];
-    const float Scale = Face.ScaleForHeight(float(H));
-    const int Baseline = int(std::lround(float(Face.Ascent()) * Scale));
+    const int Room = EdgeRoom(v), H = VariantHeights[v] + 2 * Room;
+    const float Scale = Face.ScaleForHeight(float(VariantHeights[v]));
+    const int Baseline = Room + int(std::lround(float(Face.Ascent()) * Scale));
     for (size_t g = 0; g < Codes.size(); ++g) {
       const int Left = X[v][g], Right = X[v][g + 1];
       int r = 0, Start = 0;
@@ -139,7 +143,7 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
       std::vector<float> Cover(size_t(CellW) * size_t(H), 0.f);
       for (int y = 0; y < G.H; ++y)
         for (int x = 0; x < G.W; ++x) {
-          const int Px = G.X0 + x, Py = Baseline + G.Y0 + y;
+          const int Px = Room + G.X0 + x, Py = Baseline + G.Y0 + y;
           if (Px < 0 || Px >= CellW || Py < 0 || Py >= H) continue;
           Cover[size_t(Py) * size_t(CellW) + size_t(Px)] = float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f;
         }
@@ -164,7 +168,7 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (int v = 0; v < 4; ++v) {
     M.push_back(std::to_string(Spacing));
     M.push_back("0");
-    M.push_back(std::to_string(VariantHeights[v]));
+    M.push_back(std::to_string(VariantHeights[v] + 2 * EdgeRoom(v)));
     M.push_back(std::to_string(OriginY[v]));
   }
   for (const TStyle &S : Spec.Styles)
@@ -173,7 +177,7 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (int v = 0; v < 4; ++v)
     for (int Boundary : X[v]) M.push_back(std::to_string(Boundary));
   M.push_back(std::to_string(CellPadding));
-  for (int v = 0; v < 4; ++v) M.push_back("0");
+  for (int v = 0; v < 4; ++v) M.push_back(std::to_string(-2 * EdgeRoom(v)));
   W.WriteTextList(std::string("FONTS\\") + Spec.Name + ".OFS", M);
 }
 

@@ -315,13 +315,14 @@ void Marquee(TPicture &P, const TScheme &Sc, float Y1, int Seed) {
   for (float X = 14; X < DesignW; X += 28, ++k) Bulb(P, X, Y1 / 2, 3.4f, LampColours[k % 3], k % 2 ? 1.f : 0.6f);
 }
 
-// The skirting: a dark rail under the hint box.
+// The skirting: a dark rail behind the hint box, its brass edge along the
+// top so that no hint line (up to three, from y 530) crosses it.
 void Skirting(TPicture &P, const TScheme &Sc, float Y0, int Seed) {
   P.Each(0, Y0, DesignW, DesignH, [&](TRgb &C, float X, float Y) {
     const TRgb W = Scale(Wood(Sc, X, Y * 3.f, Seed), 0.2f);
     C = Mix(C, W, SmoothStep(Y0, Y0 + 14, Y));
   });
-  P.Rect(0, Y0 + 13, DesignW, Y0 + 14.5f, Scale(Sc.Trim, 0.55f));
+  P.Rect(0, Y0 - 1.5f, DesignW, Y0, Scale(Sc.Trim, 0.55f));
 }
 
 // The glowing title centred in the box X0..X1 with its cap line at Y, its
