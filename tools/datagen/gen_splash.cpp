@@ -32,9 +32,15 @@ art::Canvas DesignCanvas() {
 // Text with its cap line at Y and its centre at X (Align 0.5), its left
 // edge (0) or its right edge (1), Size the cap height, its colour running
 // from Top at the cap line to Bottom at the baseline. A dark shadow and,
-// with Outline (design units), a dark rim are drawn under it.
+// with Outline (design units), a dark rim are drawn under it. A text wider
+// than MaxWidth (when given) is set smaller until it fits.
 void Text(art::Canvas &C, const art::Font &F, const std::string &S, float X, float Y, float Size, float Align,
-          TRgb Top, TRgb Bottom, float Outline = 0) {
+          TRgb Top, TRgb Bottom, float Outline = 0, float MaxWidth = 0) {
+  const float Width = F.CapWidth(S, Size);
+  if (MaxWidth > 0 && Width > MaxWidth) {
+    Y += Size * (1 - MaxWidth / Width) / 2;
+    Size *= MaxWidth / Width;
+  }
   const TRgb Dark = Rgb(8, 5, 20);
   const int Drop = std::max(1, int(std::lround(Size * 0.07f * C.UnitX())));
   const int Rim = Outline > 0 ? std::max(1, int(std::lround(Outline * C.UnitX()))) : 0;
@@ -160,8 +166,7 @@ std::vector<uint8_t> ExitPicture(const art::Font &Bold, const art::Font &Plain, 
       {{"MADE WITH",
         {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU FONTS  -  STB", "MACHINES, ART AND MUSIC OF OUR OWN"}},
        {"GEMACHT MIT",
-        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB",
-         "AUTOMATEN, BILDER UND MUSIK AUS EIGENER HAND"}}},
+        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB", "AUTOMATEN, BILDER, MUSIK: EIGENBAU"}}},
       {{"THANK YOU FOR PLAYING", {"YOUR CREDIT AND YOUR SETTINGS", "ARE KEPT FOR THE NEXT GAME", ""}},
        {"DANKE F\xDCRS SPIELEN",
         {"DEIN GUTHABEN UND DEINE EINSTELLUNGEN",
@@ -178,7 +183,8 @@ std::vector<uint8_t> ExitPicture(const art::Font &Bold, const art::Font &Plain, 
   C.RoundRectV(90, 215, 710, 480, 24, Rgb(255, 255, 255, 0.08f), Rgb(255, 255, 255, 0.08f));
   Text(C, Bold, T.Head, 400, 248, 32, 0.5f, Cream, Rgb(230, 215, 180), 1.5);
   for (int i = 0; i < 3; ++i)
-    if (!T.Lines[i].empty()) Text(C, Plain, T.Lines[i], 400, 325 + i * 44, 19, 0.5f, Gold, Rgb(235, 190, 90));
+    if (!T.Lines[i].empty())
+      Text(C, Plain, T.Lines[i], 400, 325 + i * 44, 19, 0.5f, Gold, Rgb(235, 190, 90), 0, 580);
   return C.Png(true);
 }
 
