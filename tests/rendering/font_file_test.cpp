@@ -1,18 +1,19 @@
 // The generator's check of a font file before the font reader uses it: a
 // real DejaVu font passes; cut or altered copies, whose table directory or
 // tables would send the reader past the end, are refused.
-#include <gtest/gtest.h>
+#include "../../tools/datagen/art_canvas.h"
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "../../tools/datagen/art_canvas.h"
 
 namespace {
 
 void PutBigEndian(std::vector<uint8_t> &B, size_t At, uint32_t V, int Bytes) {
-  for (int i = Bytes - 1; i >= 0; --i, V >>= 8) B[At + size_t(i)] = uint8_t(V & 0xFF);
+  for (int i = Bytes - 1; i >= 0; --i, V >>= 8)
+    B[At + size_t(i)] = uint8_t(V & 0xFF);
 }
 
 TEST(FontFile, TheCheckRefusesWhatWouldBeReadPastTheEnd) {

@@ -105,10 +105,18 @@ protected:
       D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
       D->BeginScene();
       switch (GameState) {
-      case GameStatePlay: Game.FramePlay(); break;
-      case GameStateLikelihood: Game.FrameLikelihood(); break;
-      case GameStateSimulation: Game.FrameSimulation(); break;
-      default: M.FrameMenu(); break;
+      case GameStatePlay:
+        Game.FramePlay();
+        break;
+      case GameStateLikelihood:
+        Game.FrameLikelihood();
+        break;
+      case GameStateSimulation:
+        Game.FrameSimulation();
+        break;
+      default:
+        M.FrameMenu();
+        break;
       }
       D->EndScene();
     }
@@ -157,8 +165,8 @@ TEST_F(PageRenderTest, PagesMatchTheExpectedPictures) {
   // from (the program info page's text is chosen on the infos page).
   struct {
     uint8_t Page, Line, Through;
-  } Shots[] = {{PageMain, 2, PageMain},        {PageSetup, 3, PageMain},  {PageInfos, 2, PageMain},
-               {PageGraphics, 4, PageMain},    {PageSound, 2, PageMain},  {PageSystem, 4, PageMain},
+  } Shots[] = {{PageMain, 2, PageMain},         {PageSetup, 3, PageMain},    {PageInfos, 2, PageMain},
+               {PageGraphics, 4, PageMain},     {PageSound, 2, PageMain},    {PageSystem, 4, PageMain},
                {PageProgramInfo, 2, PageInfos}, {PageLanguage, 1, PageMain}, {PageQuit, 3, PageMain}};
   for (const auto &S : Shots)
     for (uint8_t Lang : {0, 1}) {

@@ -294,7 +294,8 @@ void Blur(Mask &M, int R) {
       const float *Src = &M.V[size_t(y) * W];
       float *Dst = &T[size_t(y) * W];
       float Sum = 0;
-      for (int x = -R; x <= R; ++x) Sum += x >= 0 && x < M.W ? Src[x] : 0;
+      for (int x = -R; x <= R; ++x)
+        Sum += x >= 0 && x < M.W ? Src[x] : 0;
       for (int x = 0; x < M.W; ++x) {
         Dst[x] = Sum / float(2 * R + 1);
         const int Out = x - R, In = x + R + 1;
@@ -304,7 +305,8 @@ void Blur(Mask &M, int R) {
     }
     for (int x = 0; x < M.W; ++x) {
       float Sum = 0;
-      for (int y = -R; y <= R; ++y) Sum += y >= 0 && y < M.H ? T[size_t(y) * W + size_t(x)] : 0;
+      for (int y = -R; y <= R; ++y)
+        Sum += y >= 0 && y < M.H ? T[size_t(y) * W + size_t(x)] : 0;
       for (int y = 0; y < M.H; ++y) {
         M.V[size_t(y) * W + size_t(x)] = Sum / float(2 * R + 1);
         const int Out = y - R, In = y + R + 1;
@@ -341,12 +343,14 @@ void Canvas::Paint(const Mask &M, const std::function<RGBA(float)> &ColourAt, fl
 }
 
 void Canvas::Paint(const Mask &M, RGBA C, float Opacity) {
-  Paint(M, [C](float) { return C; }, Opacity);
+  Paint(
+      M, [C](float) { return C; }, Opacity);
 }
 
 void Canvas::Glow(const Mask &M, RGBA C, float Strength) {
   for (int y = 0; y < M.H; ++y)
-    for (int x = 0; x < M.W; ++x) Add(M.X0 + x, M.Y0 + y, C, M.V[size_t(y) * size_t(M.W) + size_t(x)] * Strength);
+    for (int x = 0; x < M.W; ++x)
+      Add(M.X0 + x, M.Y0 + y, C, M.V[size_t(y) * size_t(M.W) + size_t(x)] * Strength);
 }
 
 void Canvas::Map(const std::function<RGBA(int, int, const RGBA &)> &F) {
@@ -418,7 +422,8 @@ struct Font::Impl {
 namespace {
 uint32_t BigEndian(const std::vector<uint8_t> &B, size_t At, int Bytes) {
   uint32_t V = 0;
-  for (int i = 0; i < Bytes; ++i) V = V << 8 | B[At + size_t(i)];
+  for (int i = 0; i < Bytes; ++i)
+    V = V << 8 | B[At + size_t(i)];
   return V;
 }
 } // namespace
@@ -426,7 +431,9 @@ uint32_t BigEndian(const std::vector<uint8_t> &B, size_t At, int Bytes) {
 void CheckFontFile(const std::vector<uint8_t> &B, const std::string &Name) {
   // A single TrueType font: the offset table (12 bytes), then 16 bytes per
   // table naming its offset and length.
-  const auto Bad = [&Name](const char *Why) { return std::runtime_error("not a usable font " + Name + ": " + Why); };
+  const auto Bad = [&Name](const char *Why) {
+    return std::runtime_error("not a usable font " + Name + ": " + Why);
+  };
   if (B.size() < 12) throw Bad("shorter than its header");
   if (std::memcmp(B.data(), "\0\1\0\0", 4) != 0 && std::memcmp(B.data(), "true", 4) != 0)
     throw Bad("not a single TrueType font");
@@ -447,7 +454,8 @@ std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
   uint8_t Buf[65536];
   size_t N;
   const size_t MaxSize = 64u << 20;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize) B.insert(B.end(), Buf, Buf + N);
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize)
+    B.insert(B.end(), Buf, Buf + N);
   std::fclose(F);
   if (B.size() > MaxSize) throw std::runtime_error("not a usable font " + Path + ": larger than 64 MiB");
   CheckFontFile(B, Path);
@@ -456,7 +464,8 @@ std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
 
 Font::Font(const std::string &FileName) : P(new Impl) {
   P->Ttf = ReadFontFile(FileName);
-  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), 0)) throw std::runtime_error("cannot read the font " + FileName);
+  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), 0))
+    throw std::runtime_error("cannot read the font " + FileName);
 }
 
 float Font::ScaleForHeight(float Height) const { return stbtt_ScaleForPixelHeight(&P->Info, Height); }
@@ -483,7 +492,8 @@ Font::Glyph Font::Bitmap(int Code, float ScaleX, float ScaleY, float ShiftX) con
   G.W = std::max(0, X1 - G.X0), G.H = std::max(0, Y1 - G.Y0);
   G.Coverage.assign(size_t(G.W) * size_t(G.H), 0);
   if (G.W > 0 && G.H > 0)
-    stbtt_MakeCodepointBitmapSubpixel(&P->Info, G.Coverage.data(), G.W, G.H, G.W, ScaleX, ScaleY, ShiftX, 0, Code);
+    stbtt_MakeCodepointBitmapSubpixel(&P->Info, G.Coverage.data(), G.W, G.H, G.W, ScaleX, ScaleY, ShiftX, 0,
+                                      Code);
   return G;
 }
 
@@ -554,7 +564,9 @@ float Font::CapWidth(const std::string &Text, float Cap) const {
   const float S = ScaleForEm(Cap / CapShare);
   float W = 0;
   for (size_t i = 0; i < Text.size(); ++i)
-    W += (float(Advance(CodeOf(Text[i]))) + (i + 1 < Text.size() ? float(Kern(CodeOf(Text[i]), CodeOf(Text[i + 1]))) : 0.f)) * S;
+    W += (float(Advance(CodeOf(Text[i]))) +
+          (i + 1 < Text.size() ? float(Kern(CodeOf(Text[i]), CodeOf(Text[i + 1]))) : 0.f)) *
+         S;
   return W;
 }
 

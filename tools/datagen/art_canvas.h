@@ -68,10 +68,13 @@ public:
   // Calls F(pixel, x, y) for every pixel inside the clip whose centre (x, y),
   // in units, lies in [X0, X1) x [Y0, Y1).
   template <class F> void Each(float X0, float Y0, float X1, float Y1, F Fn) {
-    const int Xa = std::max(Cx0, int(std::ceil(X0 * Ux - 0.5f))), Xb = std::min(Cx1, int(std::ceil(X1 * Ux - 0.5f)));
-    const int Ya = std::max(Cy0, int(std::ceil(Y0 * Uy - 0.5f))), Yb = std::min(Cy1, int(std::ceil(Y1 * Uy - 0.5f)));
+    const int Xa = std::max(Cx0, int(std::ceil(X0 * Ux - 0.5f))),
+              Xb = std::min(Cx1, int(std::ceil(X1 * Ux - 0.5f)));
+    const int Ya = std::max(Cy0, int(std::ceil(Y0 * Uy - 0.5f))),
+              Yb = std::min(Cy1, int(std::ceil(Y1 * Uy - 0.5f)));
     for (int y = Ya; y < Yb; ++y)
-      for (int x = Xa; x < Xb; ++x) Fn(At(x, y), (float(x) + 0.5f) / Ux, (float(y) + 0.5f) / Uy);
+      for (int x = Xa; x < Xb; ++x)
+        Fn(At(x, y), (float(x) + 0.5f) / Ux, (float(y) + 0.5f) / Uy);
   }
 
   // Fills the pixels of [X0, X1) x [Y0, Y1) whose signed distance (negative
@@ -165,8 +168,8 @@ public:
   // em of EmPixels.
   float ScaleForHeight(float Height) const;
   float ScaleForEm(float EmPixels) const;
-  int Ascent() const;              // font units
-  int Advance(int Code) const;     // font units
+  int Ascent() const;                 // font units
+  int Advance(int Code) const;        // font units
   int Kern(int Code, int Next) const; // font units
   struct Glyph {
     int X0 = 0, Y0 = 0, W = 0, H = 0; // the box from the pen on the baseline
@@ -180,7 +183,8 @@ public:
   // right (1) edge at X, stretched by the canvas's units, with Margin pixels
   // of room around it for rims and halos.
   float CapWidth(const std::string &Text, float Cap) const;
-  Mask CapText(const Canvas &On, const std::string &Text, float X, float Y, float Cap, float Align, int Margin) const;
+  Mask CapText(const Canvas &On, const std::string &Text, float X, float Y, float Cap, float Align,
+               int Margin) const;
 
 private:
   struct Impl;

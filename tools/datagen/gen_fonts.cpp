@@ -17,7 +17,8 @@
 #include "datagen.h"
 
 const std::string &datagen::MenuFontCharacters() {
-  static const std::string Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"$%&()+,-./:<>?@_\xC4\xD6\xDC";
+  static const std::string Characters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"$%&()+,-./:<>?@_\xC4\xD6\xDC";
   return Characters;
 }
 
@@ -27,7 +28,8 @@ namespace {
 // their Unicode code points).
 std::vector<int> GlyphCodes() {
   std::vector<int> C;
-  for (unsigned char c : datagen::MenuFontCharacters()) C.push_back(c);
+  for (unsigned char c : datagen::MenuFontCharacters())
+    C.push_back(c);
   return C;
 }
 
@@ -145,13 +147,15 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
         for (int x = 0; x < G.W; ++x) {
           const int Px = Room + G.X0 + x, Py = Baseline + G.Y0 + y;
           if (Px < 0 || Px >= CellW || Py < 0 || Py >= H) continue;
-          Cover[size_t(Py) * size_t(CellW) + size_t(Px)] = float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f;
+          Cover[size_t(Py) * size_t(CellW) + size_t(Px)] =
+              float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f;
         }
       EdgedCell(Cover, CellW, H, EdgeWidth[v], &Rgba[(size_t(CellY) * SheetWidth + size_t(CellX)) * 4],
                 size_t(SheetWidth) * 4);
     }
   }
-  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P", art::EncodePng(SheetWidth, SheetHeight, 4, Rgba.data()));
+  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P",
+                   art::EncodePng(SheetWidth, SheetHeight, 4, Rgba.data()));
 
   // The metrics: origins, size, row pitch, counts, then the variant blocks,
   // the styles, the glyph boundaries, the cell padding and the advance
@@ -177,7 +181,8 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (int v = 0; v < 4; ++v)
     for (int Boundary : X[v]) M.push_back(std::to_string(Boundary));
   M.push_back(std::to_string(CellPadding));
-  for (int v = 0; v < 4; ++v) M.push_back(std::to_string(-2 * EdgeRoom(v)));
+  for (int v = 0; v < 4; ++v)
+    M.push_back(std::to_string(-2 * EdgeRoom(v)));
   W.WriteTextList(std::string("FONTS\\") + Spec.Name + ".OFS", M);
 }
 

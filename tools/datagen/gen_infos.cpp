@@ -83,7 +83,8 @@ TStringList InfoFile(const std::string &Name, const std::vector<TSection> &Secti
       if (P.Form != 'T' && P.Form != 'E' && P.Form != 'N' && P.Form != 'K')
         throw std::runtime_error(Name + ": unknown form");
       const std::vector<std::string> Lines = P.Form == 'K' ? std::vector<std::string>{P.Text} : Wrap(P.Text);
-      if (Lines.size() > PageLines - 1) throw std::runtime_error(Name + ": paragraph longer than a page: " + P.Text);
+      if (Lines.size() > PageLines - 1)
+        throw std::runtime_error(Name + ": paragraph longer than a page: " + P.Text);
       if (Pages.back().size() + Lines.size() > PageLines - 1) Pages.emplace_back();
       for (const std::string &Line : Lines) {
         Check(Line);

@@ -139,13 +139,14 @@ void Cherries(TPicture &P, float Cx, float Cy, float S) {
   const TRgb Stem = Hex(0x3C8C28), Leaf = Hex(0x4CAF38);
   P.Line(Cx - 0.2f * S, Cy + 0.05f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
   P.Line(Cx + 0.22f * S, Cy + 0.1f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
-  P.Shape(Cx - 0.05f * S, Cy - 0.48f * S, Cx + 0.45f * S, Cy - 0.24f * S,
-          [=](float X, float Y) {
-            // a leaf: an ellipse turned by 25 degrees
-            const float C = 0.906f, Sn = 0.423f, Dx = X - (Cx + 0.2f * S), Dy = Y - (Cy - 0.36f * S);
-            return DistEllipse(Dx * C + Dy * Sn, -Dx * Sn + Dy * C, 0, 0, 0.17f * S, 0.07f * S);
-          },
-          Leaf);
+  P.Shape(
+      Cx - 0.05f * S, Cy - 0.48f * S, Cx + 0.45f * S, Cy - 0.24f * S,
+      [=](float X, float Y) {
+        // a leaf: an ellipse turned by 25 degrees
+        const float C = 0.906f, Sn = 0.423f, Dx = X - (Cx + 0.2f * S), Dy = Y - (Cy - 0.36f * S);
+        return DistEllipse(Dx * C + Dy * Sn, -Dx * Sn + Dy * C, 0, 0, 0.17f * S, 0.07f * S);
+      },
+      Leaf);
   const float R = 0.2f * S;
   const TPt Fruit[2] = {{Cx - 0.2f * S, Cy + 0.16f * S}, {Cx + 0.2f * S, Cy + 0.22f * S}};
   for (const TPt &F : Fruit) {
@@ -170,8 +171,9 @@ void Bell(TPicture &P, float Cx, float Cy, float S) {
   };
   P.Circle(Cx, Rim + 0.14f * S, 0.09f * S, Hex(0x8A5A00));
   P.Circle(Cx, Top, 0.06f * S, Hex(0x8A5A00));
-  P.Shape(Cx - 0.47f * S, Top, Cx + 0.47f * S, Rim + 0.12f * S, [&](float X, float Y) { return Body(X, Y) - 0.025f * S; },
-          Hex(0x7A4A00));
+  P.Shape(
+      Cx - 0.47f * S, Top, Cx + 0.47f * S, Rim + 0.12f * S,
+      [&](float X, float Y) { return Body(X, Y) - 0.025f * S; }, Hex(0x7A4A00));
   P.Shape(Cx - 0.45f * S, Top, Cx + 0.45f * S, Rim + 0.1f * S, Body, [=](float X, float) {
     const float T = (X - (Cx - 0.12f * S)) / (0.5f * S);
     return Mix(Hex(0xFFF2A0), Hex(0xD08A10), Clamp01(std::fabs(T)));
@@ -185,9 +187,12 @@ void Seven(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
 }
 
 void Bar(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
-  P.RoundRectV(Cx - 0.46f * S, Cy - 0.19f * S, Cx + 0.46f * S, Cy + 0.19f * S, 0.06f * S, Hex(0x303038), Hex(0x050508));
-  P.RoundRectV(Cx - 0.42f * S, Cy - 0.15f * S, Cx + 0.42f * S, Cy + 0.15f * S, 0.04f * S, Hex(0x1A1A22), Hex(0x0A0A10));
-  P.Paint(F.Bold.CapText(P, "BAR", Cx, Cy - 0.1f * S, 0.2f * S, 0.5f, 1), [](float) { return Hex(0xF4F0E8); });
+  P.RoundRectV(Cx - 0.46f * S, Cy - 0.19f * S, Cx + 0.46f * S, Cy + 0.19f * S, 0.06f * S, Hex(0x303038),
+               Hex(0x050508));
+  P.RoundRectV(Cx - 0.42f * S, Cy - 0.15f * S, Cx + 0.42f * S, Cy + 0.15f * S, 0.04f * S, Hex(0x1A1A22),
+               Hex(0x0A0A10));
+  P.Paint(F.Bold.CapText(P, "BAR", Cx, Cy - 0.1f * S, 0.2f * S, 0.5f, 1),
+          [](float) { return Hex(0xF4F0E8); });
 }
 
 enum TSymbol { SymCherries, SymSeven, SymBell, SymBar };
@@ -284,11 +289,10 @@ void Pilaster(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float X
   WoodPanel(P, Sc, X0, Y0, X1, Y1, Seed);
   const float Ix0 = X0 + 12, Ix1 = X1 - 12;
   Shade(P, Ix0, Y0 + 14, Ix1, Y1 - 14, 3, Hex(0x000000), 0.45f);
-  P.Shape(Ix0 - 2, Y0 + 12, Ix1 + 2, Y1 - 12,
-          [=](float X, float Y) {
-            return std::fabs(DistRoundRect(X, Y, Ix0, Y0 + 14, Ix1, Y1 - 14, 5)) - 0.9f;
-          },
-          Faded(Sc.Trim, 0.85f));
+  P.Shape(
+      Ix0 - 2, Y0 + 12, Ix1 + 2, Y1 - 12,
+      [=](float X, float Y) { return std::fabs(DistRoundRect(X, Y, Ix0, Y0 + 14, Ix1, Y1 - 14, 5)) - 0.9f; },
+      Faded(Sc.Trim, 0.85f));
   // Shadow the pilaster throws on the wall beside it.
   const float Sx0 = Inner > 0 ? X1 : X0 - 26, Sx1 = Inner > 0 ? X1 + 26 : X0;
   P.Each(Sx0, Y0, Sx1, Y1, [&](TRgb &C, float X, float) {
@@ -310,7 +314,8 @@ void Pilaster(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float X
 void Marquee(TPicture &P, const TScheme &Sc, float Y1, int Seed) {
   WoodPanel(P, Sc, 0, 0, DesignW, Y1, Seed);
   P.Rect(0, Y1 - 2, DesignW, Y1, Scale(Sc.Trim, 0.8f));
-  P.Each(0, Y1, DesignW, Y1 + 18, [&](TRgb &C, float, float Y) { C = Scale(C, 0.5f + 0.5f * SmoothStep(Y1, Y1 + 18, Y)); });
+  P.Each(0, Y1, DesignW, Y1 + 18,
+         [&](TRgb &C, float, float Y) { C = Scale(C, 0.5f + 0.5f * SmoothStep(Y1, Y1 + 18, Y)); });
   int k = 0;
   for (float X = 14; X < DesignW; X += 28, ++k) Bulb(P, X, Y1 / 2, 3.4f, LampColours[k % 3], k % 2 ? 1.f : 0.6f);
 }
@@ -354,7 +359,8 @@ void Sign(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, f
   Shade(P, X0 + 6, Y0 + 10, X1 + 6, Y1 + 10, 14, Ink, 0.7f);
   P.RoundRectV(X0, Y0, X1, Y1, 16, Mix(Sc.Trim, Hex(0xFFFFFF), 0.25f), Scale(Sc.Trim, 0.4f));
   P.RoundRectV(X0 + 4, Y0 + 4, X1 - 4, Y1 - 4, 13, Scale(Sc.Trim, 0.3f), Scale(Sc.Trim, 0.75f));
-  P.RoundRectV(X0 + 14, Y0 + 14, X1 - 14, Y1 - 14, 8, Scale(Sc.Trim, 0.25f), Mix(Sc.Trim, Hex(0xFFFFFF), 0.2f));
+  P.RoundRectV(X0 + 14, Y0 + 14, X1 - 14, Y1 - 14, 8, Scale(Sc.Trim, 0.25f),
+               Mix(Sc.Trim, Hex(0xFFFFFF), 0.2f));
   P.RoundRectV(X0 + 16, Y0 + 16, X1 - 16, Y1 - 16, 7, Mix(Sc.Deep, Sc.Velvet, 0.35f), Scale(Sc.Deep, 0.6f));
   // Bulbs along the frame, evenly spaced on its middle line.
   const float Bx0 = X0 + 9, By0 = Y0 + 9, Bx1 = X1 - 9, By1 = Y1 - 9;
@@ -380,9 +386,10 @@ void Coin(TPicture &P, const TFonts &F, float Cx, float Cy, float R) {
             const float T = Clamp01(((X - Cx) + (Y - Cy)) / (2.8f * R) + 0.5f);
             return Mix(Hex(0xFFF0B0), Hex(0x8A5A10), T);
           });
-  P.Shape(Cx - R, Cy - R, Cx + R, Cy + R,
-          [=](float X, float Y) { return std::fabs(DistCircle(X, Y, Cx, Cy, R * 0.84f)) - R * 0.035f; },
-          Hex(0x7A4A08, 0.8f));
+  P.Shape(
+      Cx - R, Cy - R, Cx + R, Cy + R,
+      [=](float X, float Y) { return std::fabs(DistCircle(X, Y, Cx, Cy, R * 0.84f)) - R * 0.035f; },
+      Hex(0x7A4A08, 0.8f));
   const art::Mask Two = F.Serif.CapText(P, "2", Cx, Cy - R * 0.5f, R * 0.72f, 0.5f, 2);
   art::Mask Shadow = Two;
   Shadow.X0 += 2, Shadow.Y0 += 2;

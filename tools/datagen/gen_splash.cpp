@@ -135,7 +135,7 @@ std::vector<uint8_t> StartupPicture(const art::Font &Bold, const art::Font &Plai
   });
   Text(C, Bold, "LOADING", 340, 506, 18, 1, Cream, Rgb(210, 200, 180));
   Text(C, Plain, "LEVER MACHINES  -  DISC MACHINES  -  COMPETITION", 400, 452, 13, 0.5f, Rgb(200, 190, 230),
-         Rgb(170, 160, 200));
+       Rgb(170, 160, 200));
   return C.Png(true);
 }
 
@@ -162,11 +162,16 @@ struct TExitText {
 std::vector<uint8_t> ExitPicture(const art::Font &Bold, const art::Font &Plain, int N, int L) {
   static const TExitText Texts[3][2] = {
       {{"SEE YOU SOON!", {"TO QUIT, CLOSE THE WINDOW", "OR PRESS ALT+F4", ""}},
-       {"BIS BALD!", {"ZUM BEENDEN DAS FENSTER SCHLIESSEN", "ODER ALT+F4 DR\xDC" "CKEN", ""}}},
+       {"BIS BALD!",
+        {"ZUM BEENDEN DAS FENSTER SCHLIESSEN",
+         "ODER ALT+F4 DR\xDC"
+         "CKEN",
+         ""}}},
       {{"MADE WITH",
         {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU FONTS  -  STB", "MACHINES, ART AND MUSIC OF OUR OWN"}},
        {"GEMACHT MIT",
-        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB", "AUTOMATEN, BILDER, MUSIK: EIGENBAU"}}},
+        {"SDL2  -  OPENGL  -  OGG VORBIS", "DEJAVU-SCHRIFTEN  -  STB",
+         "AUTOMATEN, BILDER, MUSIK: EIGENBAU"}}},
       {{"THANK YOU FOR PLAYING", {"YOUR CREDIT AND YOUR SETTINGS", "ARE KEPT FOR THE NEXT GAME", ""}},
        {"DANKE F\xDCRS SPIELEN",
         {"DEIN GUTHABEN UND DEINE EINSTELLUNGEN",
