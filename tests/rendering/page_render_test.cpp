@@ -87,9 +87,10 @@ protected:
     ShowPage(Target, Language, MenuPage);
   }
 
-  // Frames of the frame driver of the game state, the mouse on line Line
-  // (none: 0, the mouse then stands at the bottom-left corner); the picture
-  // of the last one, RGBA.
+  // Frames of the frame driver of the game state, 100 ms apart on a clock
+  // that runs on from call to call, the mouse on line Line (none: 0, the
+  // mouse then stands at the bottom-left corner); the picture of the last
+  // one, RGBA.
   std::vector<uint8_t> DrawFrames(uint8_t Line, int Count = 8) {
     if (Line > 0) {
       const TLine &L = MenuLines[Line];
@@ -99,7 +100,7 @@ protected:
       Mouse.X = 4, Mouse.Y = Height - 4;
     }
     for (int i = 0; i < Count; ++i) {
-      FrameTick = 300000 + uint32_t(i) * 100;
+      FrameTick = 300000 + Tick++ * 100;
       E->FrameTime = 0.1f;
       IDirect3DDevice8 *D = E->Device;
       D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
@@ -157,6 +158,7 @@ protected:
   const std::string Frames = machinescene::BuildFolder() + "/tests/frames";
   const std::string Expected = std::string(ZK_SOURCE_DIR) + "/tests/rendering/expected";
   std::vector<std::string> Missing;
+  uint32_t Tick = 0;
   TStringList Modes;
 };
 
@@ -225,10 +227,12 @@ TEST_F(PageRenderTest, MachinePagesMatchTheExpectedPictures) {
       const std::vector<uint8_t> Machine49 = DrawFrames(3);
       ExpectHovered(Machine49, 3);
       Check("page-49-" + Name + "-" + L + ".png", Machine49);
-      // The game screen with its help lines.
+      // The game screen without credit (a lever machine shows its help
+      // lines).
       Click(2);
       ASSERT_EQ(GameState, GameStatePlay);
-      Check("page-50-" + Name + "-" + L + ".png", DrawFrames(0, 4));
+      Machine.Credit = Machine.DisplayedCredit = 0;
+      Check("page-50-" + Name + "-" + L + ".png", DrawFrames(0, 8));
       if (Machine.IsLeverMachine) continue; // no likelihood, simulation or competition
       // The likelihood set-up, then the ten runs, run to their end without
       // drawing, and their results.
