@@ -220,17 +220,34 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
         EXPECT_EQ(ParseIntegerText(L[size_t(c)], V), TNumberResult::Ok);
       }
       EXPECT_EQ((L.size() - 3) % 8, 0u);
-      for (uint8_t Font = 0; Font < FontCount; ++Font) {
-        ASSERT_TRUE(M.LoadFont(Font));
-        for (size_t j = 3; j < L.size(); ++j) {
-          const std::string Text = L[j].substr(3);
-          // Inside the calm middle of the page pictures (x 120 to 680).
-          EXPECT_LE(TMenu::TextWidth(Text, 1), 556) << Text << " in font " << int(Font);
-          for (char C : Text)
-            EXPECT_NE(TMenu::GlyphIndex(C), GlyphNone) << Text;
+      for (size_t j = 3; j < L.size(); ++j)
+        for (char C : L[j].substr(3))
+          EXPECT_NE(TMenu::GlyphIndex(C), GlyphNone) << L[j];
+    }
+  // Every screen page in every font, laid out as the info page lays it:
+  // its text lines stay inside the calm middle of the page pictures (x 120
+  // to 680).
+  const uint8_t InfoPages[] = {PageProgramInfo, PageManual, PageCredits};
+  for (uint8_t Font = 0; Font < FontCount; ++Font) {
+    ASSERT_TRUE(M.LoadFont(Font));
+    for (uint8_t Page : InfoPages)
+      for (uint8_t Lang : {0, 1}) {
+        Language = Lang;
+        InfoPageId = Page;
+        for (InfoPageNumber = 0; InfoPageNumber < 40; ++InfoPageNumber) {
+          Show(Page);
+          for (int i = 5; i <= 12; ++i) {
+            const TLine &Line = MenuLines[i];
+            if (Line.Kind == 0 || Line.Text.empty()) continue;
+            EXPECT_GE(Line.X, 120) << Line.Text << " in font " << int(Font);
+            EXPECT_LE(Line.X + Line.Width, 680) << Line.Text << " in font " << int(Font);
+          }
+          if (MenuLines[4].Kind != 1) break; // the last page
         }
       }
-    }
+  }
+  Language = 0;
+  InfoPageNumber = 0;
   auto Whole = [](const std::string &Name) {
     TStringList L;
     ReadMenuList(Name, L);
@@ -252,6 +269,38 @@ TEST_F(GeneratedDataTest, ListsAndInfoTexts) {
     for (const char *Word : {"SDL2", "ZLIB", "LIBOGG", "LIBVORBIS", "BSD", "MESA", "MIT", "STB_IMAGE",
                              "DEJAVU", "BITSTREAM VERA", "GOOGLETEST"})
       EXPECT_NE(Credits.find(Word), std::string::npos) << Name << " " << Word;
+  }
+}
+
+// The manual reads page by page: every screen page ends a sentence (no
+// sentence or paragraph runs on to the next page), holds more than its
+// heading, draws no line in the dim info style, and every machine of the
+// data folder has its place in the coins section.
+TEST_F(GeneratedDataTest, TheManualReadsPageByPage) {
+  for (const char *Name : {"INFOS\\MANUAL0.TXT", "INFOS\\MANUAL1.TXT"}) {
+    SCOPED_TRACE(Name);
+    TStringList L;
+    ASSERT_TRUE(ReadMenuList(Name, L));
+    ASSERT_EQ((L.size() - 3) % 8, 0u);
+    for (size_t Page = 3; Page + 8 <= L.size(); Page += 8) {
+      std::string Last;
+      int Lines = 0;
+      for (size_t j = Page + 1; j < Page + 8; ++j) {
+        ASSERT_GE(L[j].size(), 3u);
+        EXPECT_NE(L[j][1], '5') << L[j];
+        if (L[j].size() > 3) Last = L[j].substr(3), ++Lines;
+      }
+      EXPECT_GE(Lines, 2) << L[Page];
+      ASSERT_FALSE(Last.empty()) << L[Page];
+      EXPECT_NE(std::string(".!?:").find(Last.back()), std::string::npos) << L[Page] << ": " << Last;
+    }
+    std::string Whole;
+    for (const std::string &Line : L)
+      Whole += Line + " ";
+    for (const std::string &Entry : Machines) {
+      const std::string Machine = UpperAscii(Entry.substr(0, Entry.find('.')));
+      EXPECT_NE(Whole.find(Machine), std::string::npos) << Machine;
+    }
   }
 }
 

@@ -31,12 +31,12 @@ struct TPicture {
   double Alpha(double X, double Y) const { return At(X, Y)[3] / 255.0; }
 };
 
-// GRAPHICS\<Name> of the generated data folder, unscrambled and decoded.
-bool LoadGenerated(const std::string &Name, TPicture &Out) {
+// <Folder>\<Name> of the generated data folder, unscrambled and decoded.
+bool LoadGenerated(const std::string &Name, TPicture &Out, const std::string &Folder = "GRAPHICS") {
   const std::string Old = platform::CurrentDir();
   if (!platform::SetCurrentDir(platform::ExecutableDir() + "../DATAS")) return false;
   std::vector<uint8_t> Bytes;
-  const std::string File = "GRAPHICS\\" + Name;
+  const std::string File = Folder + "\\" + Name;
   const bool Read = platform::ReadFileBytes(File, Bytes);
   platform::SetCurrentDir(Old);
   if (!Read) return false;
@@ -118,6 +118,31 @@ TEST(PagePicturesMachine, MiddleIsClearSidesOpaque) {
     EXPECT_EQ(P.Alpha(760, Y), 1.0) << Y;
   }
   EXPECT_EQ(P.Alpha(400, 590), 1.0);
+}
+
+// The menu lines are drawn without shadows, so the font sheets carry their
+// contrast: the white ink of a glyph never meets the transparent sheet, a
+// dark edge lies between them.
+TEST(FontSheets, EveryGlyphHasADarkEdge) {
+  for (const char *Name : {"SANS.K7P", "SERIF.K7P", "CONDENSED.K7P"}) {
+    SCOPED_TRACE(Name);
+    TPicture P;
+    ASSERT_TRUE(LoadGenerated(Name, P, "FONTS"));
+    auto At = [&P](int X, int Y) { return &P.Rgba[(size_t(Y) * size_t(P.W) + size_t(X)) * 4]; };
+    size_t Ink = 0, Bare = 0, Dark = 0;
+    for (int y = 1; y + 1 < P.H; ++y)
+      for (int x = 1; x + 1 < P.W; ++x) {
+        const uint8_t *Q = At(x, y);
+        if (Q[3] > 60 && Q[0] < 80) ++Dark;
+        if (Q[3] < 230 || Q[0] < 200) continue;
+        ++Ink;
+        for (const uint8_t *N : {At(x - 1, y), At(x + 1, y), At(x, y - 1), At(x, y + 1)})
+          Bare += N[3] < 60;
+      }
+    EXPECT_GT(Ink, 5000u);
+    EXPECT_GT(Dark, Ink / 2);
+    EXPECT_EQ(Bare, 0u) << "ink next to a transparent pixel";
+  }
 }
 
 } // namespace

@@ -2,14 +2,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
+#include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
+#include <stb/stb_image_write.h>
 
 namespace art {
 
@@ -51,6 +53,8 @@ void Canvas::Clip(int X0, int Y0, int X1, int Y1) {
 }
 
 void Canvas::NoClip() { Cx0 = 0, Cy0 = 0, Cx1 = W, Cy1 = H; }
+
+void Canvas::Units(float X, float Y) { Ux = X, Uy = Y; }
 
 RGBA Canvas::Sample(float X, float Y) const {
   float Fx = X - 0.5f, Fy = Y - 0.5f;
@@ -98,12 +102,13 @@ void Canvas::Add(int X, int Y, const RGBA &C, float Amount) {
 
 void Canvas::Shape(float X0, float Y0, float X1, float Y1, const std::function<float(float, float)> &Dist,
                    const std::function<RGBA(float, float)> &Color) {
-  int Xa = std::max(Cx0, int(std::floor(X0)) - 1), Ya = std::max(Cy0, int(std::floor(Y0)) - 1);
-  int Xb = std::min(Cx1, int(std::ceil(X1)) + 1), Yb = std::min(Cy1, int(std::ceil(Y1)) + 1);
+  int Xa = std::max(Cx0, int(std::floor(X0 * Ux)) - 1), Ya = std::max(Cy0, int(std::floor(Y0 * Uy)) - 1);
+  int Xb = std::min(Cx1, int(std::ceil(X1 * Ux)) + 1), Yb = std::min(Cy1, int(std::ceil(Y1 * Uy)) + 1);
+  const float Aa = (Ux + Uy) / 2; // pixels per unit for the smooth edge
   for (int y = Ya; y < Yb; ++y)
     for (int x = Xa; x < Xb; ++x) {
-      float Px0 = float(x) + 0.5f, Py0 = float(y) + 0.5f;
-      float Cover = Clamp01(0.5f - Dist(Px0, Py0));
+      float Px0 = (float(x) + 0.5f) / Ux, Py0 = (float(y) + 0.5f) / Uy;
+      float Cover = Clamp01(0.5f - Dist(Px0, Py0) * Aa);
       if (Cover > 0) Blend(x, y, Color(Px0, Py0), Cover);
     }
 }
@@ -132,6 +137,15 @@ float DistSegment(float X, float Y, float X0, float Y0, float X1, float Y1) {
   T = Clamp01(T);
   float Ex = X - (X0 + T * Dx), Ey = Y - (Y0 + T * Dy);
   return std::sqrt(Ex * Ex + Ey * Ey);
+}
+
+float DistCircle(float X, float Y, float Cx, float Cy, float R) { return std::hypot(X - Cx, Y - Cy) - R; }
+
+float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry) {
+  const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
+  const float K = std::sqrt(Dx * Dx + Dy * Dy);
+  const float G = std::sqrt(Dx * Dx / (Rx * Rx) + Dy * Dy / (Ry * Ry));
+  return G > 1e-6f ? (K - 1) * K / G : -std::min(Rx, Ry);
 }
 
 float DistPolygon(float X, float Y, const std::vector<Pt> &P) {
@@ -218,11 +232,11 @@ void Canvas::HGradient(float X0, float Y0, float X1, float Y1, RGBA Left, RGBA R
 }
 
 void Canvas::Glow(float Cx, float Cy, float R, RGBA C, float Strength) {
-  int Xa = std::max(Cx0, int(Cx - R)), Xb = std::min(Cx1, int(Cx + R) + 1);
-  int Ya = std::max(Cy0, int(Cy - R)), Yb = std::min(Cy1, int(Cy + R) + 1);
+  int Xa = std::max(Cx0, int((Cx - R) * Ux)), Xb = std::min(Cx1, int((Cx + R) * Ux) + 1);
+  int Ya = std::max(Cy0, int((Cy - R) * Uy)), Yb = std::min(Cy1, int((Cy + R) * Uy) + 1);
   for (int y = Ya; y < Yb; ++y)
     for (int x = Xa; x < Xb; ++x) {
-      float D = std::hypot(float(x) + 0.5f - Cx, float(y) + 0.5f - Cy) / R;
+      float D = std::hypot((float(x) + 0.5f) / Ux - Cx, (float(y) + 0.5f) / Uy - Cy) / R;
       if (D < 1) Add(x, y, C, Strength * (1 - D) * (1 - D));
     }
 }
@@ -238,6 +252,7 @@ void Canvas::Star(float Cx, float Cy, float R, float Inner, float Turn, RGBA C) 
 }
 
 void Canvas::Draw(const Canvas &Src, Pt O, Pt Ex, Pt Ey, float Opacity) {
+  O = {O.X * Ux, O.Y * Uy}, Ex = {Ex.X * Ux, Ex.Y * Uy}, Ey = {Ey.X * Ux, Ey.Y * Uy};
   float Det = Ex.X * Ey.Y - Ex.Y * Ey.X;
   if (std::fabs(Det) < 1e-9f) return;
   float Sw = float(Src.W), Sh = float(Src.H);
@@ -263,6 +278,79 @@ void Canvas::Draw(const Canvas &Src, Pt O, Pt Ex, Pt Ey, float Opacity) {
 
 void Canvas::DrawInto(const Canvas &Src, float X0, float Y0, float X1, float Y1, float Opacity) {
   Draw(Src, {X0, Y0}, {(X1 - X0) / float(Src.W), 0}, {0, (Y1 - Y0) / float(Src.H)}, Opacity);
+}
+
+float Mask::At(int X, int Y) const {
+  X -= X0, Y -= Y0;
+  return X < 0 || Y < 0 || X >= W || Y >= H ? 0.f : V[size_t(Y) * size_t(W) + size_t(X)];
+}
+
+void Blur(Mask &M, int R) {
+  if (R < 1 || M.W == 0) return;
+  std::vector<float> T(M.V.size());
+  const size_t W = size_t(M.W);
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    for (int y = 0; y < M.H; ++y) {
+      const float *Src = &M.V[size_t(y) * W];
+      float *Dst = &T[size_t(y) * W];
+      float Sum = 0;
+      for (int x = -R; x <= R; ++x)
+        Sum += x >= 0 && x < M.W ? Src[x] : 0;
+      for (int x = 0; x < M.W; ++x) {
+        Dst[x] = Sum / float(2 * R + 1);
+        const int Out = x - R, In = x + R + 1;
+        if (Out >= 0) Sum -= Src[Out];
+        if (In < M.W) Sum += Src[In];
+      }
+    }
+    for (int x = 0; x < M.W; ++x) {
+      float Sum = 0;
+      for (int y = -R; y <= R; ++y)
+        Sum += y >= 0 && y < M.H ? T[size_t(y) * W + size_t(x)] : 0;
+      for (int y = 0; y < M.H; ++y) {
+        M.V[size_t(y) * W + size_t(x)] = Sum / float(2 * R + 1);
+        const int Out = y - R, In = y + R + 1;
+        if (Out >= 0) Sum -= T[size_t(Out) * W + size_t(x)];
+        if (In < M.H) Sum += T[size_t(In) * W + size_t(x)];
+      }
+    }
+  }
+}
+
+Mask Widen(const Mask &M, int R) {
+  Mask O = M;
+  for (int y = 0; y < M.H; ++y)
+    for (int x = 0; x < M.W; ++x) {
+      float V = 0;
+      for (int oy = -R; oy <= R && V < 1; ++oy)
+        for (int ox = -R; ox <= R; ++ox)
+          if (ox * ox + oy * oy <= R * R + R) V = std::max(V, M.At(M.X0 + x + ox, M.Y0 + y + oy));
+      O.V[size_t(y) * size_t(M.W) + size_t(x)] = V;
+    }
+  return O;
+}
+
+void Canvas::Paint(const Mask &M, const std::function<RGBA(float)> &ColourAt, float Opacity) {
+  for (int y = 0; y < M.H; ++y) {
+    const int Ty = M.Y0 + y;
+    if (Ty < Cy0 || Ty >= Cy1) continue;
+    const RGBA C = ColourAt((float(Ty) + 0.5f) / Uy);
+    for (int x = 0; x < M.W; ++x) {
+      const float V = M.V[size_t(y) * size_t(M.W) + size_t(x)] * Opacity;
+      if (V > 0) Blend(M.X0 + x, Ty, C, std::min(1.f, V));
+    }
+  }
+}
+
+void Canvas::Paint(const Mask &M, RGBA C, float Opacity) {
+  Paint(
+      M, [C](float) { return C; }, Opacity);
+}
+
+void Canvas::Glow(const Mask &M, RGBA C, float Strength) {
+  for (int y = 0; y < M.H; ++y)
+    for (int x = 0; x < M.W; ++x)
+      Add(M.X0 + x, M.Y0 + y, C, M.V[size_t(y) * size_t(M.W) + size_t(x)] * Strength);
 }
 
 void Canvas::Map(const std::function<RGBA(int, int, const RGBA &)> &F) {
@@ -310,10 +398,17 @@ std::vector<uint8_t> Canvas::Png(bool Alpha) const {
       D[0] = Byte(P.R * P.A), D[1] = Byte(P.G * P.A), D[2] = Byte(P.B * P.A);
     }
   }
+  return EncodePng(W, H, N, Raw.data());
+}
+
+std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels) {
+  // The encoder's level is one setting for every caller, set before the
+  // first picture (pictures are encoded side by side).
+  static std::once_flag Level;
+  std::call_once(Level, [] { stbi_write_png_compression_level = 6; });
   std::vector<uint8_t> Out;
-  stbi_write_png_compression_level = 6;
-  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, N, Raw.data(), W * N))
-    throw std::runtime_error("cannot encode a machine picture");
+  if (!stbi_write_png_to_func(AppendBytes, &Out, W, H, Channels, Pixels, W * Channels))
+    throw std::runtime_error("cannot encode a picture");
   return Out;
 }
 
@@ -324,16 +419,82 @@ struct Font::Impl {
   stbtt_fontinfo Info;
 };
 
-Font::Font(const std::string &FileName) : P(new Impl) {
-  std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
+namespace {
+uint32_t BigEndian(const std::vector<uint8_t> &B, size_t At, int Bytes) {
+  uint32_t V = 0;
+  for (int i = 0; i < Bytes; ++i)
+    V = V << 8 | B[At + size_t(i)];
+  return V;
+}
+} // namespace
+
+void CheckFontFile(const std::vector<uint8_t> &B, const std::string &Name) {
+  // A single TrueType font: the offset table (12 bytes), then 16 bytes per
+  // table naming its offset and length.
+  const auto Bad = [&Name](const char *Why) {
+    return std::runtime_error("not a usable font " + Name + ": " + Why);
+  };
+  if (B.size() < 12) throw Bad("shorter than its header");
+  if (std::memcmp(B.data(), "\0\1\0\0", 4) != 0 && std::memcmp(B.data(), "true", 4) != 0)
+    throw Bad("not a single TrueType font");
+  const size_t Tables = BigEndian(B, 4, 2);
+  if (12 + 16 * Tables > B.size()) throw Bad("its table directory runs past the end");
+  for (size_t t = 0; t < Tables; ++t) {
+    const size_t Record = 12 + 16 * t;
+    const uint64_t Offset = BigEndian(B, Record + 8, 4), Length = BigEndian(B, Record + 12, 4);
+    if (Offset + Length > B.size()) throw Bad("a table runs past the end");
+  }
+}
+
+std::vector<uint8_t> ReadFontFile(const std::string &FileName) {
+  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + FileName;
   FILE *F = std::fopen(Path.c_str(), "rb");
   if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
+  std::vector<uint8_t> B;
   uint8_t Buf[65536];
   size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) P->Ttf.insert(P->Ttf.end(), Buf, Buf + N);
+  const size_t MaxSize = 64u << 20;
+  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0 && B.size() <= MaxSize)
+    B.insert(B.end(), Buf, Buf + N);
   std::fclose(F);
-  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), stbtt_GetFontOffsetForIndex(P->Ttf.data(), 0)))
-    throw std::runtime_error("cannot read the font " + Path);
+  if (B.size() > MaxSize) throw std::runtime_error("not a usable font " + Path + ": larger than 64 MiB");
+  CheckFontFile(B, Path);
+  return B;
+}
+
+Font::Font(const std::string &FileName) : P(new Impl) {
+  P->Ttf = ReadFontFile(FileName);
+  if (!stbtt_InitFont(&P->Info, P->Ttf.data(), 0))
+    throw std::runtime_error("cannot read the font " + FileName);
+}
+
+float Font::ScaleForHeight(float Height) const { return stbtt_ScaleForPixelHeight(&P->Info, Height); }
+float Font::ScaleForEm(float EmPixels) const { return stbtt_ScaleForMappingEmToPixels(&P->Info, EmPixels); }
+
+int Font::Ascent() const {
+  int Ascent, Descent, Gap;
+  stbtt_GetFontVMetrics(&P->Info, &Ascent, &Descent, &Gap);
+  return Ascent;
+}
+
+int Font::Advance(int Code) const {
+  int Adv, Lsb;
+  stbtt_GetCodepointHMetrics(&P->Info, Code, &Adv, &Lsb);
+  return Adv;
+}
+
+int Font::Kern(int Code, int Next) const { return stbtt_GetCodepointKernAdvance(&P->Info, Code, Next); }
+
+Font::Glyph Font::Bitmap(int Code, float ScaleX, float ScaleY, float ShiftX) const {
+  Glyph G;
+  int X1, Y1;
+  stbtt_GetCodepointBitmapBoxSubpixel(&P->Info, Code, ScaleX, ScaleY, ShiftX, 0, &G.X0, &G.Y0, &X1, &Y1);
+  G.W = std::max(0, X1 - G.X0), G.H = std::max(0, Y1 - G.Y0);
+  G.Coverage.assign(size_t(G.W) * size_t(G.H), 0);
+  if (G.W > 0 && G.H > 0)
+    stbtt_MakeCodepointBitmapSubpixel(&P->Info, G.Coverage.data(), G.W, G.H, G.W, ScaleX, ScaleY, ShiftX, 0,
+                                      Code);
+  return G;
 }
 
 Font::~Font() = default;
@@ -393,6 +554,49 @@ Canvas Font::Render(const std::string &Text, float Height, RGBA Color) const {
   }
   for (RGBA &Q : C.Px) Q.A *= Color.A;
   return C;
+}
+
+namespace {
+const float CapShare = 0.729f; // DejaVu capitals are 0.729 em high
+} // namespace
+
+float Font::CapWidth(const std::string &Text, float Cap) const {
+  const float S = ScaleForEm(Cap / CapShare);
+  float W = 0;
+  for (size_t i = 0; i < Text.size(); ++i)
+    W += (float(Advance(CodeOf(Text[i]))) +
+          (i + 1 < Text.size() ? float(Kern(CodeOf(Text[i]), CodeOf(Text[i + 1]))) : 0.f)) *
+         S;
+  return W;
+}
+
+Mask Font::CapText(const Canvas &On, const std::string &Text, float X, float Y, float Cap, float Align,
+                   int Margin) const {
+  const float Ux = On.UnitX(), Uy = On.UnitY();
+  const float Sx = ScaleForEm(Cap / CapShare * Ux), Sy = ScaleForEm(Cap / CapShare * Uy);
+  const float Width = CapWidth(Text, Cap) * Ux;
+  const float Left = X * Ux - Align * Width, Base = (Y + Cap) * Uy;
+  Mask M;
+  M.X0 = int(std::floor(Left)) - Margin;
+  M.Y0 = int(std::floor((Y - Cap * 0.15f) * Uy)) - Margin;
+  M.W = int(std::ceil(Width)) + 2 * Margin + 2;
+  M.H = int(std::ceil(Cap * 1.45f * Uy)) + 2 * Margin;
+  M.V.assign(size_t(M.W) * size_t(M.H), 0.f);
+  float Pen = Left;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const int Code = CodeOf(Text[i]);
+    const Glyph G = Bitmap(Code, Sx, Sy, Pen - std::floor(Pen));
+    const int Ox = int(std::floor(Pen)) + G.X0 - M.X0, Oy = int(std::lround(Base)) + G.Y0 - M.Y0;
+    for (int y = 0; y < G.H; ++y)
+      for (int x = 0; x < G.W; ++x) {
+        const int Tx = Ox + x, Ty = Oy + y;
+        if (Tx < 0 || Ty < 0 || Tx >= M.W || Ty >= M.H) continue;
+        float &V = M.V[size_t(Ty) * size_t(M.W) + size_t(Tx)];
+        V = std::min(1.f, V + float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f);
+      }
+    Pen += (float(Advance(Code)) + (i + 1 < Text.size() ? float(Kern(Code, CodeOf(Text[i + 1]))) : 0.f)) * Sx;
+  }
+  return M;
 }
 
 void Font::Text(Canvas &C, const std::string &Text, float Cx, float Cy, float Height, RGBA Color, float Align,

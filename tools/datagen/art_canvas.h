@@ -4,6 +4,8 @@
 // halving filter for the low-quality textures and PNG encoding.
 // Coordinates are pixels; pixel (x, y) covers [x, x + 1) x [y, y + 1).
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,18 @@ struct Pt {
   float X = 0, Y = 0;
 };
 
+// A coverage mask (0..1) over canvas pixels X0.. X0 + W, Y0 .. Y0 + H: text,
+// and widened or blurred copies of it for rims, shadows and halos.
+struct Mask {
+  int X0 = 0, Y0 = 0, W = 0, H = 0;
+  std::vector<float> V;
+  float At(int X, int Y) const; // canvas pixel, 0 outside
+};
+// Box blur of radius R along both axes, three passes (close to a Gaussian).
+void Blur(Mask &M, int R);
+// The mask widened by a disc of R pixels.
+Mask Widen(const Mask &M, int R);
+
 class Canvas {
 public:
   Canvas() = default;
@@ -43,6 +57,25 @@ public:
   // Clip rectangle for every drawing call (default: the whole canvas).
   void Clip(int X0, int Y0, int X1, int Y1);
   void NoClip();
+
+  // Drawing units: from here on every position, size and width that the
+  // drawing calls take is in units of Ux x Uy pixels (1 x 1 when made). A
+  // picture stretched over the screen is drawn in the screen's design units
+  // this way. Clip rectangles, masks and Map stay in pixels.
+  void Units(float Ux, float Uy);
+  float UnitX() const { return Ux; }
+  float UnitY() const { return Uy; }
+  // Calls F(pixel, x, y) for every pixel inside the clip whose centre (x, y),
+  // in units, lies in [X0, X1) x [Y0, Y1).
+  template <class F> void Each(float X0, float Y0, float X1, float Y1, F Fn) {
+    const int Xa = std::max(Cx0, int(std::ceil(X0 * Ux - 0.5f))),
+              Xb = std::min(Cx1, int(std::ceil(X1 * Ux - 0.5f)));
+    const int Ya = std::max(Cy0, int(std::ceil(Y0 * Uy - 0.5f))),
+              Yb = std::min(Cy1, int(std::ceil(Y1 * Uy - 0.5f)));
+    for (int y = Ya; y < Yb; ++y)
+      for (int x = Xa; x < Xb; ++x)
+        Fn(At(x, y), (float(x) + 0.5f) / Ux, (float(y) + 0.5f) / Uy);
+  }
 
   // Fills the pixels of [X0, X1) x [Y0, Y1) whose signed distance (negative
   // inside, in pixels) says they are covered, coloured by Color(x, y).
@@ -72,6 +105,12 @@ public:
   // Copies Src scaled into the rectangle.
   void DrawInto(const Canvas &Src, float X0, float Y0, float X1, float Y1, float Opacity = 1);
 
+  // The mask blended in, coloured per pixel row by ColourAt(y in units).
+  void Paint(const Mask &M, const std::function<RGBA(float)> &ColourAt, float Opacity = 1);
+  void Paint(const Mask &M, RGBA C, float Opacity = 1);
+  // The mask added as light: C x Strength where it is full.
+  void Glow(const Mask &M, RGBA C, float Strength);
+
   // Every pixel through F.
   void Map(const std::function<RGBA(int, int, const RGBA &)> &F);
 
@@ -82,12 +121,27 @@ public:
 
 private:
   int Cx0 = 0, Cy0 = 0, Cx1 = 0, Cy1 = 0;
+  float Ux = 1, Uy = 1;
 };
 
 // Signed distances (pixels) for Canvas::Shape.
 float DistRoundRect(float X, float Y, float X0, float Y0, float X1, float Y1, float R);
 float DistPolygon(float X, float Y, const std::vector<Pt> &P);
 float DistSegment(float X, float Y, float X0, float Y0, float X1, float Y1);
+float DistCircle(float X, float Y, float Cx, float Cy, float R);
+// A close approximation: the scaled circle's distance corrected by its gradient.
+float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry);
+
+// The bytes of a font file of fonts-dejavu-core (e.g. "DejaVuSans-Bold.ttf"),
+// checked so that the font reader stays inside them: the table directory and
+// every table it names lie within the file.
+std::vector<uint8_t> ReadFontFile(const std::string &FileName);
+// The check of those bytes: throws, naming Name, when they are not a single
+// TrueType font whose tables all lie within them.
+void CheckFontFile(const std::vector<uint8_t> &Bytes, const std::string &Name);
+
+// PNG bytes of W x H pixels of Channels (3: RGB, 4: RGBA) bytes each.
+std::vector<uint8_t> EncodePng(int W, int H, int Channels, const uint8_t *Pixels);
 
 // A TrueType font of fonts-dejavu-core.
 class Font {
@@ -107,6 +161,30 @@ public:
   // The same with an outline of the given width drawn first.
   void OutlinedText(Canvas &C, const std::string &Text, float Cx, float Cy, float Height, RGBA Color, RGBA Outline,
                     float OutlineWidth, float Align = 0.5f, float MaxWidth = 0) const;
+
+  // Glyph metrics and coverage for drawing glyph by glyph; codes are
+  // Windows-1252 bytes, which are their own code points here.
+  // Font units to pixels for a pixel height (ascent to descent), or for an
+  // em of EmPixels.
+  float ScaleForHeight(float Height) const;
+  float ScaleForEm(float EmPixels) const;
+  int Ascent() const;                 // font units
+  int Advance(int Code) const;        // font units
+  int Kern(int Code, int Next) const; // font units
+  struct Glyph {
+    int X0 = 0, Y0 = 0, W = 0, H = 0; // the box from the pen on the baseline
+    std::vector<uint8_t> Coverage;    // W x H
+  };
+  Glyph Bitmap(int Code, float ScaleX, float ScaleY, float ShiftX = 0) const;
+
+  // Text by its capitals, for canvases in units (see Canvas::Units): the
+  // width of the text at the cap height Cap (units), and its coverage with
+  // its cap line at Y, centred on X (Align 0.5) or with its left (0) or
+  // right (1) edge at X, stretched by the canvas's units, with Margin pixels
+  // of room around it for rims and halos.
+  float CapWidth(const std::string &Text, float Cap) const;
+  Mask CapText(const Canvas &On, const std::string &Text, float X, float Y, float Cap, float Align,
+               int Margin) const;
 
 private:
   struct Impl;

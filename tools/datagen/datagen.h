@@ -35,6 +35,10 @@ struct Registration {
   Registration(const char *Name, int Order, GeneratorFn Fn);
 };
 
+// The characters of the menu fonts' glyphs in glyph order (Windows-1252);
+// every menu and info text is written with these only.
+const std::string &MenuFontCharacters();
+
 // Runs every generator into the current folder; false on a failure.
 bool GenerateAll(std::string &Error);
 

@@ -3,15 +3,11 @@
 // at pixel (2, 2); CURSOR.TXT moves the picture by the tip's offset so the
 // tip lies on the mouse position, and starts the menu colour at opaque
 // white.
+#include "art_canvas.h"
 #include "datagen.h"
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
 
 namespace {
 
@@ -36,11 +32,6 @@ double ArrowDistance(double X, double Y) {
   return Inside ? -Best : Best;
 }
 
-void AppendBytes(void *Ctx, void *Data, int N) {
-  auto *Out = static_cast<std::vector<uint8_t> *>(Ctx);
-  Out->insert(Out->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + N);
-}
-
 void Generate(datagen::DataWriter &W) {
   std::vector<uint8_t> Px(size_t(Size) * Size * 4);
   for (int y = 0; y < Size; ++y)
@@ -58,10 +49,7 @@ void Generate(datagen::DataWriter &W) {
       P[0] = P[1] = P[2] = V;
       P[3] = uint8_t(std::lround(std::clamp(A, 0.0, 1.0) * 255));
     }
-  std::vector<uint8_t> Png;
-  if (!stbi_write_png_to_func(AppendBytes, &Png, Size, Size, 4, Px.data(), Size * 4))
-    throw std::runtime_error("cannot encode the cursor");
-  W.WriteScrambled("GRAPHICS\\CURSOR.K7P", Png);
+  W.WriteScrambled("GRAPHICS\\CURSOR.K7P", art::EncodePng(Size, Size, 4, Px.data()));
   W.WriteTextList("CURSOR.TXT", {std::to_string(-TipX), std::to_string(-TipY), "4294967295"});
 }
 

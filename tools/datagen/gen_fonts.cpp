@@ -1,5 +1,7 @@
 // The menu fonts: FONTS.TXT, and per font its sheet FONTS\<name>.K7P (a PNG
-// with alpha: white glyphs whose alpha is their coverage) and its metrics
+// with alpha: white glyphs whose alpha is their coverage, each in a dark
+// edge, so that the tinted menu lines read over bright pictures and the 3-D
+// scene without any shadow drawn under them) and its metrics
 // FONTS\<name>.OFS. Each sheet holds four variants (sizes) of the 58 glyphs
 // of the menu texts, rendered from the DejaVu fonts of fonts-dejavu-core.
 // The glyph strip of a variant is cut into rows the way the program cuts
@@ -11,27 +13,22 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "art_canvas.h"
 #include "datagen.h"
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
+const std::string &datagen::MenuFontCharacters() {
+  static const std::string Characters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"$%&()+,-./:<>?@_\xC4\xD6\xDC";
+  return Characters;
+}
 
 namespace {
 
-const char *const FontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-// The characters of glyphs 0..57 in glyph order (Windows-1252 codes, which
-// are their Unicode code points).
+// The codes of glyphs 0..57 in glyph order (Windows-1252 codes, which are
+// their Unicode code points).
 std::vector<int> GlyphCodes() {
   std::vector<int> C;
-  for (int c = '0'; c <= '9'; ++c) C.push_back(c);
-  for (int c = 'A'; c <= 'Z'; ++c) C.push_back(c);
-  for (int c : std::initializer_list<int>{' ', '!', '"', '$', '%', '&', '(', ')', '+', ',', '-', '.', '/', ':', '<', '>', '?', '@', '_',
-                0xC4, 0xD6, 0xDC})
+  for (unsigned char c : datagen::MenuFontCharacters())
     C.push_back(c);
   return C;
 }
@@ -61,20 +58,36 @@ const int CellPadding = 2; // cut off every cell's right side when drawn
 const int Spacing = 1;
 const int RowGap = 2;
 
-std::vector<uint8_t> ReadFontFile(const std::string &Path) {
-  FILE *F = std::fopen(Path.c_str(), "rb");
-  if (!F) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  std::vector<uint8_t> B;
-  uint8_t Buf[65536];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, F)) > 0) B.insert(B.end(), Buf, Buf + N);
-  std::fclose(F);
-  return B;
-}
+// The dark edge round every glyph: its width in pixels by variant and its
+// opacity where it is full.
+const float EdgeWidth[4] = {2.6f, 2.2f, 1.7f, 1.5f};
+const float EdgeOpacity = 0.92f;
+// The room the edge takes round the glyph: every cell is that much larger
+// on each side, and the advance adjustment takes the two sides back off the
+// pen's advance, so the letters keep their spacing.
+int EdgeRoom(int Variant) { return int(std::ceil(EdgeWidth[Variant])); }
 
-void AppendBytes(void *Ctx, void *Data, int Size) {
-  auto *Out = static_cast<std::vector<uint8_t> *>(Ctx);
-  Out->insert(Out->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
+// A glyph cell's coverage (0..1, W x H) as sheet pixels: white where the
+// glyph covers, dark in a soft edge of Width pixels around it, transparent
+// elsewhere (colour and alpha not premultiplied).
+void EdgedCell(const std::vector<float> &Cover, int W, int H, float Width, uint8_t *Sheet, size_t Stride) {
+  const int R = int(std::ceil(Width));
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      float Edge = 0;
+      for (int oy = -R; oy <= R; ++oy)
+        for (int ox = -R; ox <= R; ++ox) {
+          const int Nx = x + ox, Ny = y + oy;
+          if (Nx < 0 || Ny < 0 || Nx >= W || Ny >= H) continue;
+          const float Reach = std::min(1.f, std::max(0.f, Width + 0.5f - std::hypot(float(ox), float(oy))));
+          Edge = std::max(Edge, Cover[size_t(Ny) * size_t(W) + size_t(Nx)] * Reach);
+        }
+      const float C = Cover[size_t(y) * size_t(W) + size_t(x)];
+      const float A = C + EdgeOpacity * Edge * (1 - C);
+      uint8_t *P = Sheet + size_t(y) * Stride + size_t(x) * 4;
+      P[0] = P[1] = P[2] = uint8_t(std::lround(A > 0 ? 255.f * C / A : 255.f));
+      P[3] = uint8_t(std::lround(255.f * A));
+    }
 }
 
 // The row starts of a strip, by the program's rule (at most four).
@@ -90,10 +103,7 @@ std::vector<int> RowStarts(const std::vector<int> &X) {
 }
 
 void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
-  const std::vector<uint8_t> Ttf = ReadFontFile(std::string(FontFolder) + Spec.File);
-  stbtt_fontinfo Info;
-  if (!stbtt_InitFont(&Info, Ttf.data(), stbtt_GetFontOffsetForIndex(Ttf.data(), 0)))
-    throw std::runtime_error(std::string("cannot read the font ") + Spec.File);
+  const art::Font Face(Spec.File);
   const std::vector<int> Codes = GlyphCodes();
 
   // Glyph boundaries of each variant.
@@ -102,20 +112,18 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   int RowPitch = 0, OriginY[4];
   size_t MaxRows = 1;
   for (int v = 0; v < 4; ++v) {
-    const float Scale = stbtt_ScaleForPixelHeight(&Info, float(VariantHeights[v]));
+    const float Scale = Face.ScaleForHeight(float(VariantHeights[v]));
     X[v].push_back(0);
     for (int Code : Codes) {
-      int Advance, Lsb;
-      stbtt_GetCodepointHMetrics(&Info, Code, &Advance, &Lsb);
-      int Width = int(std::lround(Advance * Scale));
-      X[v].push_back(X[v].back() + std::max(Width, 1) + CellPadding);
+      int Width = int(std::lround(float(Face.Advance(Code)) * Scale));
+      X[v].push_back(X[v].back() + std::max(Width, 1) + 2 * EdgeRoom(v) + CellPadding);
     }
     Rows[v] = RowStarts(X[v]);
     if (X[v].back() - (Rows[v].empty() ? 0 : Rows[v].back()) > SheetWidth)
       throw std::runtime_error("the glyphs of a font variant do not fit five rows");
     MaxRows = std::max(MaxRows, Rows[v].size() + 1);
     OriginY[v] = RowPitch;
-    RowPitch += VariantHeights[v] + RowGap;
+    RowPitch += VariantHeights[v] + 2 * EdgeRoom(v) + RowGap;
   }
   int SheetHeight = RowPitch * int(MaxRows);
   SheetHeight = (SheetHeight + 3) / 4 * 4;
@@ -123,11 +131,9 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   std::vector<uint8_t> Rgba(size_t(SheetWidth) * size_t(SheetHeight) * 4, 0);
   for (size_t p = 0; p < Rgba.size(); p += 4) Rgba[p] = Rgba[p + 1] = Rgba[p + 2] = 255;
   for (int v = 0; v < 4; ++v) {
-    const int H = VariantHeights[v];
-    const float Scale = stbtt_ScaleForPixelHeight(&Info, float(H));
-    int Ascent, Descent, LineGap;
-    stbtt_GetFontVMetrics(&Info, &Ascent, &Descent, &LineGap);
-    const int Baseline = int(std::lround(Ascent * Scale));
+    const int Room = EdgeRoom(v), H = VariantHeights[v] + 2 * Room;
+    const float Scale = Face.ScaleForHeight(float(VariantHeights[v]));
+    const int Baseline = Room + int(std::lround(float(Face.Ascent()) * Scale));
     for (size_t g = 0; g < Codes.size(); ++g) {
       const int Left = X[v][g], Right = X[v][g + 1];
       int r = 0, Start = 0;
@@ -135,27 +141,21 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
         if (Rows[v][k] < Right) r = int(k) + 1, Start = Rows[v][k];
       const int CellX = Left - Start, CellY = OriginY[v] + r * RowPitch;
       const int CellW = Right - Left - CellPadding;
-      int X0, Y0, X1, Y1;
-      stbtt_GetCodepointBitmapBox(&Info, Codes[g], Scale, Scale, &X0, &Y0, &X1, &Y1);
-      const int BW = X1 - X0, BH = Y1 - Y0;
-      if (BW <= 0 || BH <= 0) continue;
-      std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
-      stbtt_MakeCodepointBitmap(&Info, Bitmap.data(), BW, BH, BW, Scale, Scale, Codes[g]);
-      int Lsb, Advance;
-      stbtt_GetCodepointHMetrics(&Info, Codes[g], &Advance, &Lsb);
-      for (int y = 0; y < BH; ++y)
-        for (int x = 0; x < BW; ++x) {
-          const int Px = X0 + x, Py = Baseline + Y0 + y;
+      const art::Font::Glyph G = Face.Bitmap(Codes[g], Scale, Scale);
+      std::vector<float> Cover(size_t(CellW) * size_t(H), 0.f);
+      for (int y = 0; y < G.H; ++y)
+        for (int x = 0; x < G.W; ++x) {
+          const int Px = Room + G.X0 + x, Py = Baseline + G.Y0 + y;
           if (Px < 0 || Px >= CellW || Py < 0 || Py >= H) continue;
-          const size_t At = (size_t(CellY + Py) * SheetWidth + size_t(CellX + Px)) * 4;
-          Rgba[At + 3] = std::max(Rgba[At + 3], Bitmap[size_t(y) * BW + x]);
+          Cover[size_t(Py) * size_t(CellW) + size_t(Px)] =
+              float(G.Coverage[size_t(y) * size_t(G.W) + size_t(x)]) / 255.f;
         }
+      EdgedCell(Cover, CellW, H, EdgeWidth[v], &Rgba[(size_t(CellY) * SheetWidth + size_t(CellX)) * 4],
+                size_t(SheetWidth) * 4);
     }
   }
-  std::vector<uint8_t> Png;
-  if (!stbi_write_png_to_func(AppendBytes, &Png, SheetWidth, SheetHeight, 4, Rgba.data(), SheetWidth * 4))
-    throw std::runtime_error("cannot encode a font sheet");
-  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P", Png);
+  W.WriteScrambled(std::string("FONTS\\") + Spec.Name + ".K7P",
+                   art::EncodePng(SheetWidth, SheetHeight, 4, Rgba.data()));
 
   // The metrics: origins, size, row pitch, counts, then the variant blocks,
   // the styles, the glyph boundaries, the cell padding and the advance
@@ -172,7 +172,7 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (int v = 0; v < 4; ++v) {
     M.push_back(std::to_string(Spacing));
     M.push_back("0");
-    M.push_back(std::to_string(VariantHeights[v]));
+    M.push_back(std::to_string(VariantHeights[v] + 2 * EdgeRoom(v)));
     M.push_back(std::to_string(OriginY[v]));
   }
   for (const TStyle &S : Spec.Styles)
@@ -181,7 +181,8 @@ void MakeFont(datagen::DataWriter &W, const TFontSpec &Spec) {
   for (int v = 0; v < 4; ++v)
     for (int Boundary : X[v]) M.push_back(std::to_string(Boundary));
   M.push_back(std::to_string(CellPadding));
-  for (int v = 0; v < 4; ++v) M.push_back("0");
+  for (int v = 0; v < 4; ++v)
+    M.push_back(std::to_string(-2 * EdgeRoom(v)));
   W.WriteTextList(std::string("FONTS\\") + Spec.Name + ".OFS", M);
 }
 

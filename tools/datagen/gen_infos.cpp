@@ -10,7 +10,9 @@
 // The texts are written here as sections: a heading and paragraphs, which
 // are wrapped to the width of the page picture's calm middle and laid out
 // on screen pages of 8 lines; each screen page begins with its section's
-// heading.
+// heading. A paragraph never breaks across screen pages: one that does not
+// fit the rest of a page begins the next, and one longer than a page stops
+// the generator.
 #include "datagen.h"
 #include <cstdint>
 #include <stdexcept>
@@ -41,12 +43,7 @@ struct TSection {
   std::vector<TParagraph> Paragraphs;
 };
 
-bool FontCharacter(unsigned char C) {
-  if ((C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z')) return true;
-  for (unsigned char F : std::string(" !\"$%&()+,-./:<>?@_\xC4\xD6\xDC"))
-    if (C == F) return true;
-  return false;
-}
+bool FontCharacter(char C) { return datagen::MenuFontCharacters().find(C) != std::string::npos; }
 
 std::vector<std::string> Wrap(const std::string &Text) {
   std::vector<std::string> Lines;
@@ -74,26 +71,23 @@ TStringList InfoFile(const std::string &Name, const std::vector<TSection> &Secti
     L.push_back(std::to_string(int32_t(C)));
   auto Check = [&Name](const std::string &Text) {
     if (Text.size() > LineChars) throw std::runtime_error(Name + ": line too long: " + Text);
-    for (unsigned char C : Text)
+    for (char C : Text)
       if (!FontCharacter(C)) throw std::runtime_error(Name + ": character the font lacks in: " + Text);
   };
   for (const TSection &S : Sections) {
     Check(S.Heading);
-    // The section's screen pages below its heading: a paragraph that does
-    // not fit the rest of a page begins the next one, unless it is longer
-    // than a page itself.
+    // The section's screen pages below its heading.
     std::vector<TStringList> Pages(1);
     for (const TParagraph &P : S.Paragraphs) {
       const char *Prefix = P.Form == 'T' ? "-4 " : P.Form == 'E' ? "-2 " : P.Form == 'N' ? "-5 " : "E3 ";
       if (P.Form != 'T' && P.Form != 'E' && P.Form != 'N' && P.Form != 'K')
         throw std::runtime_error(Name + ": unknown form");
       const std::vector<std::string> Lines = P.Form == 'K' ? std::vector<std::string>{P.Text} : Wrap(P.Text);
-      if (!Pages.back().empty() && Pages.back().size() + Lines.size() > PageLines - 1 &&
-          Lines.size() <= PageLines - 1)
-        Pages.emplace_back();
+      if (Lines.size() > PageLines - 1)
+        throw std::runtime_error(Name + ": paragraph longer than a page: " + P.Text);
+      if (Pages.back().size() + Lines.size() > PageLines - 1) Pages.emplace_back();
       for (const std::string &Line : Lines) {
         Check(Line);
-        if (Pages.back().size() == PageLines - 1) Pages.emplace_back();
         Pages.back().push_back(Prefix + Line);
       }
     }
@@ -123,128 +117,150 @@ const std::vector<TSection> ProgramDe = {
       {'T', ""},
       {'T', "DEUTSCHE WANDAUTOMATEN IN 3-D ZUM SPIELEN, BERECHNEN UND SIMULIEREN."}}}};
 
+// The manual. Its coins section holds one paragraph per machine; a new
+// machine gets its own.
 const std::vector<TSection> ManualEn = {
     {"MANUAL",
      {{'T', "ZUFALLSKISTE 2 SIMULATES GERMAN WALL SLOT MACHINES OF TWO FAMILIES:"},
       {'E', "LEVER MACHINES WITH REELS AND A LEVER,"},
-      {'E', "DISC MACHINES WITH THREE TURNING DISCS."},
-      {'T', "CHOOSE A MACHINE ON THE MACHINE PAGE AND PLAY IT WITH START GAME."}}},
+      {'E', "DISC MACHINES WITH THREE TURNING DISCS."}}},
+    {"GETTING STARTED",
+     {{'T', "CHOOSE A MACHINE ON THE MACHINE PAGE AND PLAY IT WITH START GAME."},
+      {'T', "PUT MONEY IN AND PLAY. F12 PAYS YOUR CREDIT OUT, ESC TAKES YOU BACK TO THE MENU."}}},
     {"THE KEYS",
      {{'K', "F1 - F5: INSERT A COIN"},
       {'K', "SPACE: START, STOP A DISC"},
       {'K', "RETURN: CHANGE THE BET"},
       {'K', "F12: PAY OUT THE CREDIT"},
-      {'K', "CURSOR KEYS: TURN CAMERA"},
+      {'K', "ESC: BACK TO THE MENU"},
+      {'T', ""},
+      {'T', "THE MOUSE WORKS THE KEYS."}}},
+    {"THE CAMERA",
+     {{'K', "CURSOR KEYS: TURN CAMERA"},
       {'K', "PAGE UP / DOWN: ZOOM"},
       {'K', "F9: CAMERA TO THE FRONT"},
-      {'K', "ESC: BACK TO THE MENU"}}},
+      {'T', ""},
+      {'T', "THE CAMERA KEEPS ITS PLACE FOR EACH MACHINE."}}},
     {"COINS AND BETS",
-     {{'T', "EVERY COIN GOES ONTO THE CREDIT, AND EACH GAME TAKES ITS STAKE FROM IT. ON A LEVER MACHINE "
-            "YOU CHOOSE THE BET WITH RETURN OR A CLICK ON THE BET COIN: A HIGHER BET MULTIPLIES EVERY WIN. "
-            "WITHOUT A CREDIT DISPLAY THE WINS FALL AS COINS INTO THE TRAY."}}},
+     {{'T', "EVERY COIN GOES ONTO THE CREDIT, AND EACH GAME TAKES ITS BET FROM IT. A HIGHER BET "
+            "MULTIPLIES EVERY WIN."},
+      {'T', "THE F KEYS INSERT DIFFERENT COINS ON EACH MACHINE:"},
+      {'E', "FUNKELFUCHS: F1 TO F5 INSERT 1 TO 5 BETS, A CLICK ON THE COIN SLOT 4 BETS. RETURN OR A "
+            "CLICK ON THE BET COIN SETS THE BET: 0.10 TO 1.00."},
+      {'E', "MESSINGKRONE HAS NO CREDIT: EACH GAME TAKES ONE COIN OF 0.10 OR 0.50, SET WITH RETURN. "
+            "WINS FALL INTO THE TRAY."},
+      {'E', "TAUSENDSTERN: F1 0.10, F2 0.50, F3 1.00, F4 OR A CLICK ON THE COIN SLOT 2.00, F5 5.00. A "
+            "GAME COSTS 0.20."}}},
     {"LEVER MACHINES",
      {{'T', "PULL THE LEVER WITH SPACE OR A CLICK. THE REELS STOP ONE AFTER THE OTHER, AND THE SYMBOLS "
             "ON THE WIN LINE COUNT."},
-      {'E', "HOLD: CLICK THE KEY BELOW A REEL, AND IT STAYS AS IT IS IN THE NEXT GAME."},
-      {'T', "SOME MACHINES OFFER HOLDS ONLY AFTER A GAME WITHOUT A WIN."}}},
+      {'E', "HOLD: CLICK THE KEY BELOW A REEL, AND IT STAYS AS IT IS IN THE NEXT GAME. SOME MACHINES "
+            "OFFER HOLDS ONLY AFTER A GAME WITHOUT A WIN."}}},
     {"NUDGES",
-     {{'T', "AFTER SOME GAMES THE MACHINE OFFERS NUDGES: NUDGE UP OR NUDGE DOWN TURNS A REEL BY ONE "
-            "SYMBOL, AS OFTEN AS THE LAMPS SHOW. END NUDGE KEEPS WHAT STANDS. ON SOME MACHINES A WIN ENDS "
-            "THE NUDGING AT ONCE."}}},
+     {{'T', "AFTER SOME GAMES THE MACHINE OFFERS NUDGES: NUDGE UP OR DOWN TURNS A REEL BY ONE SYMBOL, AS "
+            "OFTEN AS THE LAMPS SHOW. END NUDGE KEEPS WHAT STANDS."}}},
     {"THE GAMBLE LADDER",
-     {{'T', "A WIN OF A LEVER MACHINE MAY ENTER ITS LADDER. WHILE THE LAMPS BLINK, THE RISK KEY DOUBLES "
-            "THE WIN OR LOSES IT, AND THE OTHER KEY COLLECTS IT. AT THE HIGHEST BET THE JACKPOT SIGN PAYS "
-            "THE GROWING JACKPOT."}}},
+     {{'T', "A WIN MAY ENTER THE LADDER. WHILE THE LAMPS BLINK, RISK DOUBLES IT OR LOSES IT, THE OTHER KEY "
+            "COLLECTS IT."},
+      {'T', ""},
+      {'E', "THE TOP BET PLAYS FOR THE JACKPOT."}}},
     {"DISC MACHINES",
-     {{'T', "A GAME STARTS BY ITSELF AS SOON AS THE CREDIT COVERS THE STAKE. THE DISCS STOP LEFT, RIGHT, "
-            "THEN IN THE MIDDLE. SPACE OR A CLICK ON A LIT STOP KEY STOPS THE RUNNING DISC EARLIER. THE "
-            "WIN PLAN ON THE FRONT SHOWS WHAT EACH COMBINATION PAYS."}}},
+     {{'T', "A GAME STARTS BY ITSELF WHEN THE CREDIT COVERS THE STAKE. THE DISCS STOP LEFT, RIGHT, THEN IN "
+            "THE MIDDLE."},
+      {'T', ""},
+      {'E', "SPACE OR A LIT STOP KEY STOPS A DISC EARLIER."}}},
     {"THE RISK LADDER",
-     {{'T', "A WIN LIGHTS ITS STEP ON THE LADDER. WHILE IT BLINKS, RISK CLIMBS ONE STEP OR FALLS TO "
-            "NOTHING, AND THE OTHER KEY TAKES THE WIN. THE HIGH STEPS PAY SPECIAL GAMES INSTEAD OF MONEY. "
-            "THE RUNNING LIGHT STOPS ON A PRIZE WHEN IT RUNS."}}},
+     {{'T', "A WIN LIGHTS ITS STEP ON THE LADDER. WHILE IT BLINKS, RISK CLIMBS A STEP OR FALLS TO NOTHING. "
+            "THE OTHER KEY TAKES THE WIN."},
+      {'E', "THE HIGH STEPS PAY SPECIAL GAMES."}}},
     {"SPECIAL GAMES",
-     {{'T', "IN SPECIAL GAMES THE SAME STAKE PAYS FAR HIGHER WINS. THE COUNTER ON THE FRONT SHOWS HOW "
-            "MANY ARE LEFT. SERIES LAMPS COLLECT WINS OF A KIND: A FULL SERIES PAYS ITS BONUS AND GOES OUT "
-            "AGAIN."}}},
+     {{'T', "IN SPECIAL GAMES THE SAME STAKE PAYS FAR HIGHER WINS. THE COUNTER SHOWS HOW MANY ARE LEFT."},
+      {'E', "SERIES LAMPS COLLECT WINS OF A KIND. A FULL SERIES PAYS A BONUS."}}},
     {"THE COMPETITION",
      {{'T', "ON A DISC MACHINE THE COMPETITION STARTS WITH 25 STAKES IN THE MACHINE. NO MONEY CAN BE "
-            "ADDED. EVERY WIN RAISES YOUR POINTS, AND PAYING OUT ENDS THE GAME. THE BEST SCORE IS KEPT AS "
-            "THE HISCORE WITH ITS DATE."},
-      {'E', "PRESS SPACE AFTER THE INTRO."}}},
+            "ADDED, EVERY WIN RAISES YOUR POINTS."},
+      {'E', "PAYING OUT ENDS IT. PRESS SPACE AFTER THE INTRO."}}},
     {"LIKELIHOOD",
-     {{'T', "THE CALCULATION OF LIKELIHOOD: CLICK THE DISCS TO SET A COMBINATION, ITS PROFIT IS SHOWN "
-            "BELOW. START CALCULATIONS PLAYS AT FULL SPEED AND COUNTS THE GAMES UNTIL A COMBINATION OF THE "
-            "SAME KIND COMES UP. TEN RUNS AND THEIR MEAN GIVE THE CHANCE AS 1 IN N."}}},
+     {{'T', "CLICK THE DISCS TO SET A COMBINATION. ITS PROFIT IS SHOWN BELOW."},
+      {'T', "START CALCULATIONS PLAYS UNTIL SUCH A COMBINATION COMES UP. TEN RUNS GIVE THE CHANCE AS 1 IN "
+            "N."}}},
     {"SIMULATION",
-     {{'T', "THE MACHINE PLAYS 1000 GAMES ON ITS OWN AT FULL SPEED, WITHOUT YOUR MONEY. THE PAGE SHOWS "
-            "THE GAME NUMBER AND THE MONEY WON OR LOST. BACK RETURNS THE MACHINE TO ITS SAVED STATE."},
+     {{'T', "THE MACHINE PLAYS 1000 GAMES ON ITS OWN, WITHOUT YOUR MONEY. BACK RESTORES IT."},
       {'T', ""},
-      {'N', "GOOD LUCK!"}}},
+      {'E', "GOOD LUCK!"}}},
 };
 
 const std::vector<TSection> ManualDe = {
     {"ANLEITUNG",
      {{'T', "ZUFALLSKISTE 2 SIMULIERT DEUTSCHE WANDAUTOMATEN ZWEIER FAMILIEN:"},
       {'E', "HEBELAUTOMATEN MIT WALZEN UND HEBEL,"},
-      {'E', "SCHEIBENAUTOMATEN MIT DREI SCHEIBEN."},
-      {'T', "W\xC4HLEN SIE AUF DER AUTOMATENSEITE EINEN AUTOMATEN UND SPIEL STARTEN."}}},
+      {'E', "SCHEIBENAUTOMATEN MIT DREI SCHEIBEN."}}},
+    {"DER ANFANG",
+     {{'T', "W\xC4HLEN SIE EINEN AUTOMATEN UND SPIEL STARTEN."},
+      {'T', "WERFEN SIE GELD EIN UND SPIELEN SIE. F12 ZAHLT DAS GUTHABEN AUS, ESC F\xDCHRT ZUR\xDC"
+            "CK ZUM MEN\xDC."}}},
     {"DIE TASTEN",
      {{'K', "F1 - F5: GELD EINWERFEN"},
       {'K', "LEERTASTE: START, STOP"},
       {'K', "RETURN: EINSATZ \xC4NDERN"},
       {'K', "F12: GUTHABEN AUSZAHLEN"},
-      {'K', "CURSORTASTEN: KAMERA"},
+      {'K', "ESC: ZUR\xDC"
+            "CK ZUM MEN\xDC"},
+      {'T', ""},
+      {'T', "DIE MAUS DR\xDC"
+            "CKT TASTEN."}}},
+    {"DIE KAMERA",
+     {{'K', "CURSORTASTEN: KAMERA"},
       {'K', "BILD HOCH / RUNTER: ZOOM"},
       {'K', "F9: KAMERA NACH VORN"},
-      {'K', "ESC: ZUR\xDC"
-            "CK ZUM MEN\xDC"}}},
+      {'T', ""},
+      {'T', "DIE KAMERA BEH\xC4LT IHREN PLATZ F\xDCR JEDEN AUTOMATEN."}}},
     {"M\xDCNZEN UND EINSATZ",
-     {{'T', "JEDE M\xDCNZE KOMMT AUF DAS GUTHABEN, JEDES SPIEL NIMMT SEINEN EINSATZ DAVON. AM "
-            "HEBELAUTOMATEN W\xC4HLEN SIE DEN EINSATZ MIT RETURN ODER EINEM KLICK AUF DIE M\xDCNZE: EIN "
-            "H\xD6HERER EINSATZ VERVIELFACHT JEDEN GEWINN. OHNE GUTHABENANZEIGE FALLEN DIE GEWINNE ALS "
-            "M\xDCNZEN IN DIE SCHALE."}}},
+     {{'T', "JEDE M\xDCNZE KOMMT AUF DAS GUTHABEN, JEDES SPIEL NIMMT SEINEN EINSATZ. MEHR EINSATZ "
+            "VERVIELFACHT DEN GEWINN."},
+      {'T', "DIE F-TASTEN WERFEN JE NACH AUTOMAT ANDERE M\xDCNZEN EIN:"},
+      {'E', "FUNKELFUCHS: F1 BIS F5 WERFEN 1 BIS 5 EINS\xC4TZE EIN, EIN KLICK AUF DEN M\xDCNZSCHLITZ 4. "
+            "RETURN ODER DIE M\xDCNZE STELLT DEN EINSATZ: 0,10 BIS 1,00."},
+      {'E', "MESSINGKRONE HAT KEIN GUTHABEN: JEDES SPIEL NIMMT EINE M\xDCNZE ZU 0,10 ODER 0,50, "
+            "GEW\xC4HLT MIT RETURN. GEWINNE FALLEN IN DIE SCHALE."},
+      {'E', "TAUSENDSTERN: F1 0,10, F2 0,50, F3 1,00, F4 ODER EIN KLICK AUF DEN M\xDCNZSCHLITZ 2,00, F5 "
+            "5,00. EIN SPIEL KOSTET 0,20."}}},
     {"HEBELAUTOMATEN",
      {{'T', "ZIEHEN SIE DEN HEBEL MIT DER LEERTASTE ODER EINEM KLICK. DIE WALZEN HALTEN NACHEINANDER, ES "
             "Z\xC4HLEN DIE SYMBOLE AUF DER GEWINNLINIE."},
       {'E', "HALTEN: EIN KLICK AUF DIE TASTE UNTER EINER WALZE H\xC4LT SIE IM N\xC4"
-            "CHSTEN SPIEL FEST."},
-      {'T', "MANCHE AUTOMATEN ERLAUBEN DAS NUR NACH EINEM SPIEL OHNE GEWINN."}}},
+            "CHSTEN SPIEL FEST. MANCHE AUTOMATEN ERLAUBEN DAS NUR NACH EINEM SPIEL OHNE GEWINN."}}},
     {"NACHSTARTS",
-     {{'T', "NACH MANCHEN SPIELEN GIBT ES NACHSTARTS: HOCH ODER RUNTER DREHT EINE WALZE UM EIN SYMBOL, "
-            "SO OFT DIE LAMPEN ES ZEIGEN. ENDE BEH\xC4LT DAS BILD. BEI MANCHEN AUTOMATEN ENDET EIN GEWINN "
-            "DIE NACHSTARTS SOFORT."}}},
+     {{'T', "NACH MANCHEN SPIELEN GIBT ES NACHSTARTS: HOCH ODER RUNTER DREHT EINE WALZE UM EIN SYMBOL, SO "
+            "OFT DIE LAMPEN ES ZEIGEN. ENDE BEH\xC4LT DAS BILD."}}},
     {"DIE RISIKOLEITER",
-     {{'T', "EIN GEWINN AM HEBELAUTOMATEN KANN AUF DIE LEITER. SOLANGE DIE LAMPEN BLINKEN, VERDOPPELT "
-            "RISIKO DEN GEWINN ODER VERLIERT IHN, DIE ANDERE TASTE NIMMT IHN. BEIM H\xD6"
-            "CHSTEN EINSATZ ZAHLT DAS SCHILD DEN WACHSENDEN JACKPOT."}}},
+     {{'T', "EIN GEWINN KANN AUF DIE LEITER. SOLANGE DIE LAMPEN BLINKEN, VERDOPPELT RISIKO IHN ODER "
+            "VERLIERT IHN. DIE ANDERE TASTE NIMMT IHN."},
+      {'E', "DER H\xD6"
+            "CHSTE EINSATZ SPIELT UM DEN JACKPOT."}}},
     {"SCHEIBENAUTOMATEN",
      {{'T', "EIN SPIEL STARTET VON SELBST, SOBALD DAS GUTHABEN DEN EINSATZ DECKT. DIE SCHEIBEN HALTEN "
-            "LINKS, RECHTS, DANN IN DER MITTE. DIE LEERTASTE ODER EIN KLICK AUF EINE LEUCHTENDE STOPTASTE "
-            "H\xC4LT DIE LAUFENDE FR\xDCHER. DER GEWINNPLAN ZEIGT, WAS JEDE KOMBINATION ZAHLT."}}},
+            "LINKS, RECHTS, DANN MITTE."},
+      {'E', "EINE LEUCHTENDE STOPTASTE H\xC4LT SIE FR\xDCHER."}}},
     {"DIE RISIKOLEITER",
      {{'T', "EIN GEWINN LEUCHTET AUF DER LEITER. SOLANGE SIE BLINKT, STEIGT RISIKO EINE STUFE ODER F\xC4LLT "
-            "AUF NICHTS, DIE ANDERE TASTE NIMMT DEN GEWINN. DIE OBEREN STUFEN ZAHLEN SONDERSPIELE STATT "
-            "GELD. DAS LAUFLICHT H\xC4LT AUF EINEM PREIS, WENN ES L\xC4UFT."}}},
+            "AUF NICHTS. DIE ANDERE TASTE NIMMT IHN."},
+      {'E', "OBEN WINKEN SONDERSPIELE."}}},
     {"SONDERSPIELE",
-     {{'T', "IN SONDERSPIELEN BRINGT DER GLEICHE EINSATZ VIEL H\xD6HERE GEWINNE. DER Z\xC4HLER ZEIGT, WIE "
-            "VIELE BLEIBEN. SERIENLAMPEN SAMMELN GLEICHE GEWINNE: EINE VOLLE SERIE ZAHLT IHREN BONUS UND "
-            "ERLISCHT WIEDER."}}},
-    {"DAS TURNIER",
-     {{'T', "AM SCHEIBENAUTOMATEN BEGINNT DAS TURNIER MIT 25 EINS\xC4TZEN IM AUTOMATEN. GELD EINWERFEN "
-            "GEHT NICHT. JEDER GEWINN ERH\xD6HT DIE PUNKTE, AUSZAHLEN BEENDET DAS SPIEL. DIE BESTE WERTUNG "
-            "BLEIBT MIT DATUM ALS HISCORE."},
-      {'E', "LEERTASTE NACH DER EINLEITUNG."}}},
-    {"WAHRSCHEINLICHKEIT",
-     {{'T', "KLICKEN SIE AUF DIE SCHEIBEN, UM EINE KOMBINATION ZU STELLEN, IHR GEWINN STEHT DARUNTER. "
-            "BERECHNUNGEN STARTEN SPIELT MIT VOLLER GESCHWINDIGKEIT UND Z\xC4HLT DIE SPIELE BIS ZU EINER "
-            "GLEICHARTIGEN KOMBINATION: ZEHN L\xC4UFE UND IHR MITTEL ERGEBEN DIE CHANCE ALS 1 ZU N."}}},
-    {"SIMULATION",
-     {{'T', "DER AUTOMAT SPIELT 1000 SPIELE SELBST MIT VOLLER GESCHWINDIGKEIT, OHNE IHR GELD. DIE SEITE "
-            "ZEIGT DIE SPIELNUMMER UND DAS GEWONNENE ODER VERLORENE GELD. ZUR\xDC"
-            "CK STELLT DEN AUTOMATEN WIEDER HER."},
+     {{'T', "IN SONDERSPIELEN BRINGT DER GLEICHE EINSATZ VIEL H\xD6HERE GEWINNE."},
       {'T', ""},
-      {'N', "VIEL GL\xDC"
+      {'E', "SERIENLAMPEN SAMMELN GLEICHE GEWINNE. EINE VOLLE SERIE ZAHLT IHREN BONUS."}}},
+    {"DAS TURNIER",
+     {{'T', "AM SCHEIBENAUTOMATEN BEGINNT DAS TURNIER MIT 25 EINS\xC4TZEN. JEDER GEWINN Z\xC4HLT PUNKTE."},
+      {'E', "AUSZAHLEN BEENDET ES. LEERTASTE NACH DER EINLEITUNG."}}},
+    {"WAHRSCHEINLICHKEIT",
+     {{'T', "STELLEN SIE MIT KLICKS AUF DIE SCHEIBEN EINE KOMBINATION."},
+      {'T', "BERECHNUNGEN STARTEN SPIELT BIS ZU SO EINER KOMBINATION. ZEHN L\xC4UFE ERGEBEN DIE CHANCE."}}},
+    {"SIMULATION",
+     {{'T', "DER AUTOMAT SPIELT 1000 SPIELE SELBST, OHNE IHR GELD. ZUR\xDC"
+            "CK STELLT IHN WIEDER HER."},
+      {'T', ""},
+      {'E', "VIEL GL\xDC"
             "CK!"}}},
 };
 

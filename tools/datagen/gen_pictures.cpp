@@ -21,21 +21,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 #include "art_canvas.h"
 #include "datagen.h"
-
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
 
 namespace {
 
@@ -46,12 +37,12 @@ const float Pi = 3.14159265f;
 // ---------------------------------------------------------------------------
 // Colours and noise
 
-struct TRgb {
-  float R = 0, G = 0, B = 0;
-};
-TRgb Hex(uint32_t C) { return {float((C >> 16) & 255) / 255.f, float((C >> 8) & 255) / 255.f, float(C & 255) / 255.f}; }
-TRgb Mix(TRgb A, TRgb B, float T) { return {A.R + (B.R - A.R) * T, A.G + (B.G - A.G) * T, A.B + (B.B - A.B) * T}; }
-TRgb Times(TRgb A, float F) { return {A.R * F, A.G * F, A.B * F}; }
+using TRgb = art::RGBA;
+using TPicture = art::Canvas;
+using art::Hex;
+using art::Mix;
+using art::Scale;
+TRgb Faded(TRgb C, float A) { return C.A = A, C; }
 float Clamp01(float V) { return std::min(1.f, std::max(0.f, V)); }
 float SmoothStep(float E0, float E1, float X) {
   const float T = Clamp01((X - E0) / (E1 - E0));
@@ -87,291 +78,44 @@ float Fbm(float X, float Y, int Seed, int Octaves) {
 }
 
 // ---------------------------------------------------------------------------
-// Signed distances in design units (negative inside)
+// Drawing in design units
 
-float DistCircle(float X, float Y, float Cx, float Cy, float R) { return std::hypot(X - Cx, Y - Cy) - R; }
-float DistEllipse(float X, float Y, float Cx, float Cy, float Rx, float Ry) {
-  // A close approximation: the scaled circle distance, corrected by the gradient.
-  const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
-  const float K = std::sqrt(Dx * Dx + Dy * Dy);
-  const float G = std::sqrt(Dx * Dx / (Rx * Rx) + Dy * Dy / (Ry * Ry));
-  return G > 1e-6f ? (K - 1) * K / G : -std::min(Rx, Ry);
-}
+using art::Blur;
+using art::DistCircle;
+using art::DistEllipse;
 using art::DistPolygon;
 using art::DistRoundRect;
 using art::DistSegment;
+using art::Widen;
 using TPt = art::Pt;
 
-// ---------------------------------------------------------------------------
-// A coverage mask in canvas pixels (text, blurred and widened copies)
-
-struct TMask {
-  int X0 = 0, Y0 = 0, W = 0, H = 0;
-  std::vector<float> V;
-  float At(int X, int Y) const {
-    X -= X0, Y -= Y0;
-    return X < 0 || Y < 0 || X >= W || Y >= H ? 0.f : V[size_t(Y) * size_t(W) + size_t(X)];
-  }
-};
-
-// Box blur of radius R along both axes, three passes (close to a Gaussian).
-void Blur(TMask &M, int R) {
-  if (R < 1 || M.W == 0) return;
-  std::vector<float> T(M.V.size());
-  for (int Pass = 0; Pass < 3; ++Pass) {
-    for (int y = 0; y < M.H; ++y) {
-      const float *Src = &M.V[size_t(y) * M.W];
-      float *Dst = &T[size_t(y) * M.W];
-      float Sum = 0;
-      for (int x = -R; x <= R; ++x) Sum += x >= 0 && x < M.W ? Src[x] : 0;
-      for (int x = 0; x < M.W; ++x) {
-        Dst[x] = Sum / float(2 * R + 1);
-        const int Out = x - R, In = x + R + 1;
-        if (Out >= 0) Sum -= Src[Out];
-        if (In < M.W) Sum += Src[In];
-      }
-    }
-    for (int x = 0; x < M.W; ++x) {
-      float Sum = 0;
-      for (int y = -R; y <= R; ++y) Sum += y >= 0 && y < M.H ? T[size_t(y) * M.W + x] : 0;
-      for (int y = 0; y < M.H; ++y) {
-        M.V[size_t(y) * M.W + x] = Sum / float(2 * R + 1);
-        const int Out = y - R, In = y + R + 1;
-        if (Out >= 0) Sum -= T[size_t(Out) * M.W + x];
-        if (In < M.H) Sum += T[size_t(In) * M.W + x];
-      }
-    }
-  }
-}
-
-// The mask widened by a disc of R pixels.
-TMask Widen(const TMask &M, int R) {
-  TMask O = M;
-  for (int y = 0; y < M.H; ++y)
-    for (int x = 0; x < M.W; ++x) {
-      float V = 0;
-      for (int oy = -R; oy <= R && V < 1; ++oy)
-        for (int ox = -R; ox <= R; ++ox)
-          if (ox * ox + oy * oy <= R * R + R) V = std::max(V, M.At(M.X0 + x + ox, M.Y0 + y + oy));
-      O.V[size_t(y) * M.W + x] = V;
-    }
-  return O;
-}
-
-// ---------------------------------------------------------------------------
-// Fonts
-
-std::vector<uint8_t> ReadFont(const std::string &File) {
-  const std::string Path = "/usr/share/fonts/truetype/dejavu/" + File;
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw std::runtime_error("cannot read the font " + Path + " (package fonts-dejavu-core)");
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-class TFace {
-public:
-  explicit TFace(const std::string &File) : Data(ReadFont(File)) {
-    if (!stbtt_InitFont(&Info, Data.data(), stbtt_GetFontOffsetForIndex(Data.data(), 0)))
-      throw std::runtime_error("cannot read the font " + File);
-  }
-  // The text (Windows-1252 codes, which are their own code points) as a
-  // mask: its cap line at design Y, Cap the cap height in design units,
-  // centred on design X (Align 0), or its left (-1) or right (1) edge at X.
-  // Margin pixels of room are left around it for glows.
-  TMask Text(const std::string &S, float X, float Y, float Cap, int Align, int Margin) const {
-    const float Em = Cap / 0.729f; // DejaVu capitals are 0.729 em high
-    const float Sx = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignW);
-    const float Sy = stbtt_ScaleForMappingEmToPixels(&Info, Em * PictureSize / DesignH);
-    float Width = 0;
-    for (size_t i = 0; i < S.size(); ++i) Width += Advance(S, i) * Sx;
-    const float Left = X * PictureSize / DesignW - (Align == 0 ? Width / 2 : Align > 0 ? Width : 0);
-    const float Base = (Y + Cap) * PictureSize / DesignH;
-    TMask M;
-    M.X0 = int(std::floor(Left)) - Margin;
-    M.Y0 = int(std::floor(Y * PictureSize / DesignH - Cap * 0.15f * PictureSize / DesignH)) - Margin;
-    M.W = int(std::ceil(Width)) + 2 * Margin + 2;
-    M.H = int(std::ceil(Cap * 1.45f * PictureSize / DesignH)) + 2 * Margin;
-    M.V.assign(size_t(M.W) * size_t(M.H), 0.f);
-    float Pen = Left;
-    for (size_t i = 0; i < S.size(); ++i) {
-      const int Code = uint8_t(S[i]);
-      int X0, Y0, X1, Y1;
-      stbtt_GetCodepointBitmapBox(&Info, Code, Sx, Sy, &X0, &Y0, &X1, &Y1);
-      const int BW = X1 - X0, BH = Y1 - Y0;
-      if (BW > 0 && BH > 0) {
-        std::vector<uint8_t> Bitmap(size_t(BW) * size_t(BH));
-        const float ShiftX = Pen - std::floor(Pen);
-        stbtt_MakeCodepointBitmapSubpixel(&Info, Bitmap.data(), BW, BH, BW, Sx, Sy, ShiftX, 0, Code);
-        const int Ox = int(std::floor(Pen)) + X0 - M.X0, Oy = int(std::lround(Base)) + Y0 - M.Y0;
-        for (int y = 0; y < BH; ++y)
-          for (int x = 0; x < BW; ++x) {
-            const int Tx = Ox + x, Ty = Oy + y;
-            if (Tx < 0 || Ty < 0 || Tx >= M.W || Ty >= M.H) continue;
-            float &V = M.V[size_t(Ty) * M.W + Tx];
-            V = std::min(1.f, V + Bitmap[size_t(y) * BW + x] / 255.f);
-          }
-      }
-      Pen += Advance(S, i) * Sx;
-    }
-    return M;
-  }
-
-  // The width of the text at the cap height, in design units.
-  float Width(const std::string &S, float Cap) const {
-    const float Scale = stbtt_ScaleForMappingEmToPixels(&Info, Cap / 0.729f);
-    float W = 0;
-    for (size_t i = 0; i < S.size(); ++i) W += Advance(S, i) * Scale;
-    return W;
-  }
-
-private:
-  float Advance(const std::string &S, size_t i) const {
-    int Adv, Lsb;
-    stbtt_GetCodepointHMetrics(&Info, uint8_t(S[i]), &Adv, &Lsb);
-    return float(Adv) + (i + 1 < S.size() ? float(stbtt_GetCodepointKernAdvance(&Info, uint8_t(S[i]), uint8_t(S[i + 1])))
-                                          : 0.f);
-  }
-  std::vector<uint8_t> Data;
-  stbtt_fontinfo Info;
-};
-
 struct TFonts {
-  TFace Bold{"DejaVuSans-Bold.ttf"};
-  TFace Serif{"DejaVuSerif-Bold.ttf"};
-  TFace Condensed{"DejaVuSansCondensed-Bold.ttf"};
+  const art::Font &Bold = art::Bold(), &Serif = art::Serif(), &Condensed = art::Condensed();
 };
 
-// ---------------------------------------------------------------------------
-// The picture
+// Limits every drawing to a design box.
+void ClipTo(TPicture &P, float X0, float Y0, float X1, float Y1) {
+  P.Clip(int(std::floor(X0 * P.UnitX())), int(std::floor(Y0 * P.UnitY())), int(std::ceil(X1 * P.UnitX())),
+         int(std::ceil(Y1 * P.UnitY())));
+}
 
-class TPicture {
-public:
-  static constexpr float Sx = PictureSize / DesignW, Sy = PictureSize / DesignH;
-  static constexpr float Aa = (Sx + Sy) / 2; // pixels per design unit for edge smoothing
+// A soft light added to the colour: C x Strength at the centre, falling
+// off like a Gaussian with the radii Rx, Ry (design units).
+void Light(TPicture &P, float Cx, float Cy, float Rx, float Ry, TRgb C, float Strength) {
+  P.Each(Cx - 2.5f * Rx, Cy - 2.5f * Ry, Cx + 2.5f * Rx, Cy + 2.5f * Ry, [&](TRgb &Px, float X, float Y) {
+    const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
+    const float K = Strength * std::exp(-(Dx * Dx + Dy * Dy) * 1.2f);
+    Px.R += C.R * K, Px.G += C.G * K, Px.B += C.B * K;
+  });
+}
 
-  TPicture() : Px(size_t(PictureSize) * PictureSize), Alpha(Px.size(), 1.f) {}
-
-  // Calls Fn(colour, alpha, design x, design y) for every pixel whose
-  // centre lies in the design box.
-  template <class F> void Each(float X0, float Y0, float X1, float Y1, F Fn) {
-    X0 = std::max(X0, Clip[0]), Y0 = std::max(Y0, Clip[1]), X1 = std::min(X1, Clip[2]), Y1 = std::min(Y1, Clip[3]);
-    const int Px0 = std::max(0, int(std::floor(X0 * Sx))), Px1 = std::min(PictureSize, int(std::ceil(X1 * Sx)));
-    const int Py0 = std::max(0, int(std::floor(Y0 * Sy))), Py1 = std::min(PictureSize, int(std::ceil(Y1 * Sy)));
-    for (int y = Py0; y < Py1; ++y)
-      for (int x = Px0; x < Px1; ++x) {
-        const size_t I = size_t(y) * PictureSize + size_t(x);
-        Fn(Px[I], Alpha[I], (float(x) + 0.5f) / Sx, (float(y) + 0.5f) / Sy);
-      }
-  }
-  template <class F> void All(F Fn) { Each(0, 0, DesignW, DesignH, Fn); }
-  // Limits every drawing to a design box (ClipTo() lifts the limit).
-  void ClipTo(float X0 = 0, float Y0 = 0, float X1 = DesignW, float Y1 = DesignH) {
-    Clip[0] = X0, Clip[1] = Y0, Clip[2] = X1, Clip[3] = Y1;
-  }
-
-  // A shape given by its signed distance, coloured per point, blended in
-  // with a smooth edge of one pixel.
-  template <class D, class C> void Shape(float X0, float Y0, float X1, float Y1, D Dist, C Colour, float Opacity = 1) {
-    Each(X0 - 1, Y0 - 1, X1 + 1, Y1 + 1, [&](TRgb &P, float &, float X, float Y) {
-      const float Cover = Clamp01(0.5f - Dist(X, Y) * Aa) * Opacity;
-      if (Cover > 0) P = Mix(P, Colour(X, Y), Cover);
-    });
-  }
-  template <class D> void Solid(float X0, float Y0, float X1, float Y1, D Dist, TRgb C, float Opacity = 1) {
-    Shape(X0, Y0, X1, Y1, Dist, [C](float, float) { return C; }, Opacity);
-  }
-  void Circle(float Cx, float Cy, float R, TRgb C, float Opacity = 1) {
-    Solid(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); }, C, Opacity);
-  }
-  void RoundRect(float X0, float Y0, float X1, float Y1, float R, TRgb Top, TRgb Bottom, float Opacity = 1) {
-    Shape(X0, Y0, X1, Y1, [=](float X, float Y) { return DistRoundRect(X, Y, X0, Y0, X1, Y1, R); },
-          [=](float, float Y) { return Mix(Top, Bottom, Clamp01((Y - Y0) / (Y1 - Y0))); }, Opacity);
-  }
-  void Rect(float X0, float Y0, float X1, float Y1, TRgb C) {
-    Each(X0, Y0, X1, Y1, [C](TRgb &P, float &, float, float) { P = C; });
-  }
-  void Line(float X0, float Y0, float X1, float Y1, float Width, TRgb C, float Opacity = 1) {
-    const float H = Width / 2;
-    Solid(std::min(X0, X1) - H, std::min(Y0, Y1) - H, std::max(X0, X1) + H, std::max(Y0, Y1) + H,
-          [=](float X, float Y) { return DistSegment(X, Y, X0, Y0, X1, Y1) - H; }, C, Opacity);
-  }
-  // A soft light added to the colour: C x Strength at the centre, falling
-  // off like a Gaussian with the radii Rx, Ry (design units).
-  void Light(float Cx, float Cy, float Rx, float Ry, TRgb C, float Strength) {
-    Each(Cx - 2.5f * Rx, Cy - 2.5f * Ry, Cx + 2.5f * Rx, Cy + 2.5f * Ry, [&](TRgb &P, float &, float X, float Y) {
-      const float Dx = (X - Cx) / Rx, Dy = (Y - Cy) / Ry;
-      const float K = Strength * std::exp(-(Dx * Dx + Dy * Dy) * 1.2f);
-      P.R += C.R * K, P.G += C.G * K, P.B += C.B * K;
-    });
-  }
-  // Darkens towards Dark by Amount inside a soft-edged rounded box.
-  void Shade(float X0, float Y0, float X1, float Y1, float Soft, TRgb Dark, float Amount) {
-    Each(X0 - Soft, Y0 - Soft, X1 + Soft, Y1 + Soft, [&](TRgb &P, float &, float X, float Y) {
-      const float D = DistRoundRect(X, Y, X0, Y0, X1, Y1, std::min(Soft, (X1 - X0) / 2));
-      P = Mix(P, Dark, Amount * (1 - SmoothStep(-Soft, Soft, D)));
-    });
-  }
-
-  // A mask painted in colours by pixel row.
-  template <class C> void Paint(const TMask &M, C ColourAtY, float Opacity = 1) {
-    const int Cx0 = int(std::floor(Clip[0] * Sx)), Cy0 = int(std::floor(Clip[1] * Sy));
-    const int Cx1 = std::min(PictureSize, int(std::ceil(Clip[2] * Sx))), Cy1 = std::min(PictureSize, int(std::ceil(Clip[3] * Sy)));
-    for (int y = 0; y < M.H; ++y) {
-      const int Ty = M.Y0 + y;
-      if (Ty < Cy0 || Ty >= Cy1) continue;
-      const TRgb Colour = ColourAtY((float(Ty) + 0.5f) / Sy);
-      for (int x = 0; x < M.W; ++x) {
-        const int Tx = M.X0 + x;
-        const float V = M.V[size_t(y) * M.W + x] * Opacity;
-        if (Tx < Cx0 || Tx >= Cx1 || V <= 0) continue;
-        TRgb &P = Px[size_t(Ty) * PictureSize + size_t(Tx)];
-        P = Mix(P, Colour, std::min(1.f, V));
-      }
-    }
-  }
-  void Paint(const TMask &M, TRgb C, float Opacity = 1) {
-    Paint(M, [C](float) { return C; }, Opacity);
-  }
-  // A mask added as light.
-  void Glow(const TMask &M, TRgb C, float Strength) {
-    for (int y = 0; y < M.H; ++y) {
-      const int Ty = M.Y0 + y;
-      if (Ty < 0 || Ty >= PictureSize) continue;
-      for (int x = 0; x < M.W; ++x) {
-        const int Tx = M.X0 + x;
-        const float V = M.V[size_t(y) * M.W + x] * Strength;
-        if (Tx < 0 || Tx >= PictureSize || V <= 0) continue;
-        TRgb &P = Px[size_t(Ty) * PictureSize + size_t(Tx)];
-        P.R += C.R * V, P.G += C.G * V, P.B += C.B * V;
-      }
-    }
-  }
-
-  std::vector<uint8_t> Png(bool WithAlpha) const {
-    const int Channels = WithAlpha ? 4 : 3;
-    std::vector<uint8_t> Raw(Px.size() * size_t(Channels));
-    auto Byte = [](float V) { return uint8_t(std::lround(Clamp01(V) * 255.f)); };
-    for (size_t i = 0; i < Px.size(); ++i) {
-      uint8_t *O = &Raw[i * size_t(Channels)];
-      O[0] = Byte(Px[i].R), O[1] = Byte(Px[i].G), O[2] = Byte(Px[i].B);
-      if (WithAlpha) O[3] = Byte(Alpha[i]);
-    }
-    std::vector<uint8_t> Out;
-    auto Append = [](void *Ctx, void *Data, int Size) {
-      auto *O = static_cast<std::vector<uint8_t> *>(Ctx);
-      O->insert(O->end(), static_cast<uint8_t *>(Data), static_cast<uint8_t *>(Data) + Size);
-    };
-    if (!stbi_write_png_to_func(Append, &Out, PictureSize, PictureSize, Channels, Raw.data(), PictureSize * Channels))
-      throw std::runtime_error("cannot encode a picture");
-    return Out;
-  }
-
-  std::vector<TRgb> Px;
-  std::vector<float> Alpha;
-
-private:
-  float Clip[4] = {0, 0, DesignW, DesignH};
-};
+// Darkens towards Dark by Amount inside a soft-edged rounded box.
+void Shade(TPicture &P, float X0, float Y0, float X1, float Y1, float Soft, TRgb Dark, float Amount) {
+  P.Each(X0 - Soft, Y0 - Soft, X1 + Soft, Y1 + Soft, [&](TRgb &Px, float X, float Y) {
+    const float D = DistRoundRect(X, Y, X0, Y0, X1, Y1, std::min(Soft, (X1 - X0) / 2));
+    Px = Mix(Px, Dark, Amount * (1 - SmoothStep(-Soft, Soft, D)));
+  });
+}
 
 // ---------------------------------------------------------------------------
 // The colours of a page
@@ -395,13 +139,14 @@ void Cherries(TPicture &P, float Cx, float Cy, float S) {
   const TRgb Stem = Hex(0x3C8C28), Leaf = Hex(0x4CAF38);
   P.Line(Cx - 0.2f * S, Cy + 0.05f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
   P.Line(Cx + 0.22f * S, Cy + 0.1f * S, Cx + 0.06f * S, Cy - 0.36f * S, 0.055f * S, Stem);
-  P.Solid(Cx - 0.05f * S, Cy - 0.48f * S, Cx + 0.45f * S, Cy - 0.24f * S,
-          [=](float X, float Y) {
-            // a leaf: an ellipse turned by 25 degrees
-            const float C = 0.906f, Sn = 0.423f, Dx = X - (Cx + 0.2f * S), Dy = Y - (Cy - 0.36f * S);
-            return DistEllipse(Dx * C + Dy * Sn, -Dx * Sn + Dy * C, 0, 0, 0.17f * S, 0.07f * S);
-          },
-          Leaf);
+  P.Shape(
+      Cx - 0.05f * S, Cy - 0.48f * S, Cx + 0.45f * S, Cy - 0.24f * S,
+      [=](float X, float Y) {
+        // a leaf: an ellipse turned by 25 degrees
+        const float C = 0.906f, Sn = 0.423f, Dx = X - (Cx + 0.2f * S), Dy = Y - (Cy - 0.36f * S);
+        return DistEllipse(Dx * C + Dy * Sn, -Dx * Sn + Dy * C, 0, 0, 0.17f * S, 0.07f * S);
+      },
+      Leaf);
   const float R = 0.2f * S;
   const TPt Fruit[2] = {{Cx - 0.2f * S, Cy + 0.16f * S}, {Cx + 0.2f * S, Cy + 0.22f * S}};
   for (const TPt &F : Fruit) {
@@ -411,7 +156,7 @@ void Cherries(TPicture &P, float Cx, float Cy, float S) {
               const float D = std::hypot(X - (F.X - 0.35f * R), Y - (F.Y - 0.35f * R)) / (1.6f * R);
               return Mix(Hex(0xFF4A5A), Hex(0x9A0018), Clamp01(D));
             });
-    P.Circle(F.X - 0.4f * R, F.Y - 0.4f * R, 0.22f * R, Hex(0xFFD8DC), 0.8f);
+    P.Circle(F.X - 0.4f * R, F.Y - 0.4f * R, 0.22f * R, Hex(0xFFD8DC, 0.8f));
   }
 }
 
@@ -426,8 +171,9 @@ void Bell(TPicture &P, float Cx, float Cy, float S) {
   };
   P.Circle(Cx, Rim + 0.14f * S, 0.09f * S, Hex(0x8A5A00));
   P.Circle(Cx, Top, 0.06f * S, Hex(0x8A5A00));
-  P.Solid(Cx - 0.47f * S, Top, Cx + 0.47f * S, Rim + 0.12f * S, [&](float X, float Y) { return Body(X, Y) - 0.025f * S; },
-          Hex(0x7A4A00));
+  P.Shape(
+      Cx - 0.47f * S, Top, Cx + 0.47f * S, Rim + 0.12f * S,
+      [&](float X, float Y) { return Body(X, Y) - 0.025f * S; }, Hex(0x7A4A00));
   P.Shape(Cx - 0.45f * S, Top, Cx + 0.45f * S, Rim + 0.1f * S, Body, [=](float X, float) {
     const float T = (X - (Cx - 0.12f * S)) / (0.5f * S);
     return Mix(Hex(0xFFF2A0), Hex(0xD08A10), Clamp01(std::fabs(T)));
@@ -435,15 +181,18 @@ void Bell(TPicture &P, float Cx, float Cy, float S) {
 }
 
 void Seven(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
-  const TMask M = F.Serif.Text("7", Cx, Cy - 0.36f * S, 0.72f * S, 0, 4);
+  const art::Mask M = F.Serif.CapText(P, "7", Cx, Cy - 0.36f * S, 0.72f * S, 0.5f, 4);
   P.Paint(Widen(M, std::max(1, int(S * 0.05f))), Hex(0x4A0008));
   P.Paint(M, [=](float Y) { return Mix(Hex(0xFF6A50), Hex(0xB00010), Clamp01((Y - (Cy - 0.36f * S)) / (0.72f * S))); });
 }
 
 void Bar(TPicture &P, const TFonts &F, float Cx, float Cy, float S) {
-  P.RoundRect(Cx - 0.46f * S, Cy - 0.19f * S, Cx + 0.46f * S, Cy + 0.19f * S, 0.06f * S, Hex(0x303038), Hex(0x050508));
-  P.RoundRect(Cx - 0.42f * S, Cy - 0.15f * S, Cx + 0.42f * S, Cy + 0.15f * S, 0.04f * S, Hex(0x1A1A22), Hex(0x0A0A10));
-  P.Paint(F.Bold.Text("BAR", Cx, Cy - 0.1f * S, 0.2f * S, 0, 1), [](float) { return Hex(0xF4F0E8); });
+  P.RoundRectV(Cx - 0.46f * S, Cy - 0.19f * S, Cx + 0.46f * S, Cy + 0.19f * S, 0.06f * S, Hex(0x303038),
+               Hex(0x050508));
+  P.RoundRectV(Cx - 0.42f * S, Cy - 0.15f * S, Cx + 0.42f * S, Cy + 0.15f * S, 0.04f * S, Hex(0x1A1A22),
+               Hex(0x0A0A10));
+  P.Paint(F.Bold.CapText(P, "BAR", Cx, Cy - 0.1f * S, 0.2f * S, 0.5f, 1),
+          [](float) { return Hex(0xF4F0E8); });
 }
 
 enum TSymbol { SymCherries, SymSeven, SymBell, SymBar };
@@ -462,24 +211,24 @@ void Symbol(TPicture &P, const TFonts &F, TSymbol Sym, float Cx, float Cy, float
 // Dim < 1 puts the reel in the shade.
 void ReelWindow(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, float X1, float Y1, TSymbol Sym,
                 TSymbol Above, TSymbol Below, float Dim) {
-  P.RoundRect(X0 - 5, Y0 - 5, X1 + 5, Y1 + 5, 9, Sc.Trim, Times(Sc.Trim, 0.45f));
-  P.RoundRect(X0 - 2, Y0 - 2, X1 + 2, Y1 + 2, 6, Times(Sc.Trim, 0.35f), Times(Sc.Trim, 0.8f));
-  P.RoundRect(X0, Y0, X1, Y1, 4, Ivory, Ivory);
+  P.RoundRectV(X0 - 5, Y0 - 5, X1 + 5, Y1 + 5, 9, Sc.Trim, Scale(Sc.Trim, 0.45f));
+  P.RoundRectV(X0 - 2, Y0 - 2, X1 + 2, Y1 + 2, 6, Scale(Sc.Trim, 0.35f), Scale(Sc.Trim, 0.8f));
+  P.RoundRectV(X0, Y0, X1, Y1, 4, Ivory, Ivory);
   const float Cx = (X0 + X1) / 2, Cy = (Y0 + Y1) / 2, H = Y1 - Y0, S = std::min(X1 - X0, H * 0.62f) * 0.82f;
-  P.ClipTo(X0, Y0, X1, Y1);
+  ClipTo(P, X0, Y0, X1, Y1);
   Symbol(P, F, Sym, Cx, Cy, S);
   Symbol(P, F, Above, Cx, Cy - H * 0.7f, S);
   Symbol(P, F, Below, Cx, Cy + H * 0.7f, S);
   // The reel's curvature and the glass.
-  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float &, float X, float Y) {
+  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float X, float Y) {
     const float T = (Y - Y0) / H;
     const float Curve = std::pow(std::sin(Pi * Clamp01(T)), 0.8f);
     const float Gloss = 0.10f * std::exp(-std::pow((T - 0.3f) * 7.f, 2.f));
     const float Side = 1 - 0.15f * std::pow(std::fabs((X - Cx) / ((X1 - X0) / 2)), 3.f);
-    C = Times(C, (0.18f + 0.82f * Curve) * Side * Dim);
+    C = Scale(C, (0.18f + 0.82f * Curve) * Side * Dim);
     C = Mix(C, Hex(0xFFFFFF), Gloss * Dim);
   });
-  P.ClipTo();
+  P.NoClip();
 }
 
 // A lamp bulb with its socket and a soft halo.
@@ -489,9 +238,9 @@ void Bulb(TPicture &P, float Cx, float Cy, float R, TRgb C, float Lit) {
   P.Shape(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); },
           [=](float X, float Y) {
             const float D = Clamp01(std::hypot(X - (Cx - 0.3f * R), Y - (Cy - 0.3f * R)) / (1.5f * R));
-            return Mix(Mix(Hex(0xFFFFF0), C, 0.3f + 0.7f * (1 - Lit)), Times(C, 0.35f + 0.3f * Lit), D);
+            return Mix(Mix(Hex(0xFFFFF0), C, 0.3f + 0.7f * (1 - Lit)), Scale(C, 0.35f + 0.3f * Lit), D);
           });
-  if (Lit > 0) P.Light(Cx, Cy, R * 2.6f, R * 2.6f, C, 0.22f * Lit);
+  if (Lit > 0) Light(P, Cx, Cy, R * 2.6f, R * 2.6f, C, 0.22f * Lit);
 }
 
 // ---------------------------------------------------------------------------
@@ -500,7 +249,7 @@ void Bulb(TPicture &P, float Cx, float Cy, float R, TRgb C, float Lit) {
 // Pleated velvet over the whole picture, a spot of light from above and a
 // dark, calm middle.
 void Velvet(TPicture &P, const TScheme &Sc, int Seed) {
-  P.All([&](TRgb &C, float &, float X, float Y) {
+  P.Each(0, 0, DesignW, DesignH, [&](TRgb &C, float X, float Y) {
     const float Wave = X / 46.f + 0.35f * std::sin(X / 97.f + 1.3f) + 0.25f * (Noise(X / 60.f, Y / 260.f, Seed) - 0.5f);
     const float Fold = 0.5f + 0.5f * std::sin(Wave * 2 * Pi);
     const float Sheen = std::pow(Fold, 3.f);
@@ -520,10 +269,10 @@ TRgb Wood(const TScheme &Sc, float X, float Y, int Seed) {
 }
 
 void WoodPanel(TPicture &P, const TScheme &Sc, float X0, float Y0, float X1, float Y1, int Seed) {
-  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float &, float X, float Y) {
+  P.Each(X0, Y0, X1, Y1, [&](TRgb &C, float X, float Y) {
     const float Edge = std::min(std::min(X - X0, X1 - X), std::min(Y - Y0, Y1 - Y));
     const float Bevel = Edge < 4 ? (X - X0 < 4 || Y - Y0 < 4 ? 1.35f : 0.55f) : 1.f;
-    C = Times(Wood(Sc, X, Y, Seed), Bevel);
+    C = Scale(Wood(Sc, X, Y, Seed), Bevel);
   });
 }
 
@@ -539,17 +288,16 @@ void Pilaster(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float X
               const std::vector<TWindow> &Windows, float QuietY0, float QuietY1, int Seed) {
   WoodPanel(P, Sc, X0, Y0, X1, Y1, Seed);
   const float Ix0 = X0 + 12, Ix1 = X1 - 12;
-  P.Shade(Ix0, Y0 + 14, Ix1, Y1 - 14, 3, Hex(0x000000), 0.45f);
-  P.Solid(Ix0 - 2, Y0 + 12, Ix1 + 2, Y1 - 12,
-          [=](float X, float Y) {
-            return std::fabs(DistRoundRect(X, Y, Ix0, Y0 + 14, Ix1, Y1 - 14, 5)) - 0.9f;
-          },
-          Sc.Trim, 0.85f);
+  Shade(P, Ix0, Y0 + 14, Ix1, Y1 - 14, 3, Hex(0x000000), 0.45f);
+  P.Shape(
+      Ix0 - 2, Y0 + 12, Ix1 + 2, Y1 - 12,
+      [=](float X, float Y) { return std::fabs(DistRoundRect(X, Y, Ix0, Y0 + 14, Ix1, Y1 - 14, 5)) - 0.9f; },
+      Faded(Sc.Trim, 0.85f));
   // Shadow the pilaster throws on the wall beside it.
   const float Sx0 = Inner > 0 ? X1 : X0 - 26, Sx1 = Inner > 0 ? X1 + 26 : X0;
-  P.Each(Sx0, Y0, Sx1, Y1, [&](TRgb &C, float &, float X, float) {
+  P.Each(Sx0, Y0, Sx1, Y1, [&](TRgb &C, float X, float) {
     const float D = Inner > 0 ? X - X1 : X0 - X;
-    C = Times(C, 0.45f + 0.55f * SmoothStep(0, 26, D));
+    C = Scale(C, 0.45f + 0.55f * SmoothStep(0, 26, D));
   });
   const float Wx0 = Ix0 + 14, Wx1 = Ix1 - 14;
   for (const TWindow &W : Windows) ReelWindow(P, F, Sc, Wx0, W.Y0, Wx1, W.Y1, W.Sym, W.Above, W.Below, 0.82f);
@@ -565,33 +313,35 @@ void Pilaster(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float X
 // The marquee: a wooden rail along the top with a row of bulbs.
 void Marquee(TPicture &P, const TScheme &Sc, float Y1, int Seed) {
   WoodPanel(P, Sc, 0, 0, DesignW, Y1, Seed);
-  P.Rect(0, Y1 - 2, DesignW, Y1, Times(Sc.Trim, 0.8f));
-  P.Each(0, Y1, DesignW, Y1 + 18, [&](TRgb &C, float &, float, float Y) { C = Times(C, 0.5f + 0.5f * SmoothStep(Y1, Y1 + 18, Y)); });
+  P.Rect(0, Y1 - 2, DesignW, Y1, Scale(Sc.Trim, 0.8f));
+  P.Each(0, Y1, DesignW, Y1 + 18,
+         [&](TRgb &C, float, float Y) { C = Scale(C, 0.5f + 0.5f * SmoothStep(Y1, Y1 + 18, Y)); });
   int k = 0;
   for (float X = 14; X < DesignW; X += 28, ++k) Bulb(P, X, Y1 / 2, 3.4f, LampColours[k % 3], k % 2 ? 1.f : 0.6f);
 }
 
-// The skirting: a dark rail under the hint box.
+// The skirting: a dark rail behind the hint box, its brass edge along the
+// top so that no hint line (up to three, from y 530) crosses it.
 void Skirting(TPicture &P, const TScheme &Sc, float Y0, int Seed) {
-  P.Each(0, Y0, DesignW, DesignH, [&](TRgb &C, float &, float X, float Y) {
-    const TRgb W = Times(Wood(Sc, X, Y * 3.f, Seed), 0.2f);
+  P.Each(0, Y0, DesignW, DesignH, [&](TRgb &C, float X, float Y) {
+    const TRgb W = Scale(Wood(Sc, X, Y * 3.f, Seed), 0.2f);
     C = Mix(C, W, SmoothStep(Y0, Y0 + 14, Y));
   });
-  P.Rect(0, Y0 + 13, DesignW, Y0 + 14.5f, Times(Sc.Trim, 0.55f));
+  P.Rect(0, Y0 - 1.5f, DesignW, Y0, Scale(Sc.Trim, 0.55f));
 }
 
 // The glowing title centred in the box X0..X1 with its cap line at Y, its
 // cap height Cap or less so that it fits.
 void Title(TPicture &P, const TFonts &F, float X0, float X1, float Y, float Cap, const TScheme &Sc) {
   const std::string Text = "ZUFALLSKISTE 2";
-  Cap = std::min(Cap, Cap * (X1 - X0) / F.Bold.Width(Text, Cap));
+  Cap = std::min(Cap, Cap * (X1 - X0) / F.Bold.CapWidth(Text, Cap));
   const int Margin = int(Cap * 0.5f);
-  const TMask M = F.Bold.Text(Text, (X0 + X1) / 2, Y, Cap, 0, Margin);
-  TMask Halo = Widen(M, 3);
+  const art::Mask M = F.Bold.CapText(P, Text, (X0 + X1) / 2, Y, Cap, 0.5f, Margin);
+  art::Mask Halo = Widen(M, 3);
   Blur(Halo, int(Cap * 0.16f));
   P.Glow(Halo, Mix(Sc.Spot, Hex(0xFF9020), 0.6f), 0.85f);
-  TMask Rim = Widen(M, std::max(2, int(Cap * 0.07f)));
-  TMask Drop = Rim;
+  art::Mask Rim = Widen(M, std::max(2, int(Cap * 0.07f)));
+  art::Mask Drop = Rim;
   Drop.X0 += int(Cap * 0.06f), Drop.Y0 += int(Cap * 0.08f);
   Blur(Drop, 2);
   P.Paint(Drop, Ink, 0.8f);
@@ -606,11 +356,12 @@ void Title(TPicture &P, const TFonts &F, float X0, float X1, float Y, float Cap,
 // A lit sign with the title: a brass frame set with bulbs round a dark
 // board, hung in front of the wall.
 void Sign(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, float X1, float Y1) {
-  P.Shade(X0 + 6, Y0 + 10, X1 + 6, Y1 + 10, 14, Ink, 0.7f);
-  P.RoundRect(X0, Y0, X1, Y1, 16, Mix(Sc.Trim, Hex(0xFFFFFF), 0.25f), Times(Sc.Trim, 0.4f));
-  P.RoundRect(X0 + 4, Y0 + 4, X1 - 4, Y1 - 4, 13, Times(Sc.Trim, 0.3f), Times(Sc.Trim, 0.75f));
-  P.RoundRect(X0 + 14, Y0 + 14, X1 - 14, Y1 - 14, 8, Times(Sc.Trim, 0.25f), Mix(Sc.Trim, Hex(0xFFFFFF), 0.2f));
-  P.RoundRect(X0 + 16, Y0 + 16, X1 - 16, Y1 - 16, 7, Mix(Sc.Deep, Sc.Velvet, 0.35f), Times(Sc.Deep, 0.6f));
+  Shade(P, X0 + 6, Y0 + 10, X1 + 6, Y1 + 10, 14, Ink, 0.7f);
+  P.RoundRectV(X0, Y0, X1, Y1, 16, Mix(Sc.Trim, Hex(0xFFFFFF), 0.25f), Scale(Sc.Trim, 0.4f));
+  P.RoundRectV(X0 + 4, Y0 + 4, X1 - 4, Y1 - 4, 13, Scale(Sc.Trim, 0.3f), Scale(Sc.Trim, 0.75f));
+  P.RoundRectV(X0 + 14, Y0 + 14, X1 - 14, Y1 - 14, 8, Scale(Sc.Trim, 0.25f),
+               Mix(Sc.Trim, Hex(0xFFFFFF), 0.2f));
+  P.RoundRectV(X0 + 16, Y0 + 16, X1 - 16, Y1 - 16, 7, Mix(Sc.Deep, Sc.Velvet, 0.35f), Scale(Sc.Deep, 0.6f));
   // Bulbs along the frame, evenly spaced on its middle line.
   const float Bx0 = X0 + 9, By0 = Y0 + 9, Bx1 = X1 - 9, By1 = Y1 - 9;
   const float Along = 2 * (Bx1 - Bx0) + 2 * (By1 - By0);
@@ -629,21 +380,22 @@ void Sign(TPicture &P, const TFonts &F, const TScheme &Sc, float X0, float Y0, f
 
 // A coin of two marks, seen from the front.
 void Coin(TPicture &P, const TFonts &F, float Cx, float Cy, float R) {
-  P.Circle(Cx + 1.5f, Cy + 2, R, Ink, 0.6f);
+  P.Circle(Cx + 1.5f, Cy + 2, R, Faded(Ink, 0.6f));
   P.Shape(Cx - R, Cy - R, Cx + R, Cy + R, [=](float X, float Y) { return DistCircle(X, Y, Cx, Cy, R); },
           [=](float X, float Y) {
             const float T = Clamp01(((X - Cx) + (Y - Cy)) / (2.8f * R) + 0.5f);
             return Mix(Hex(0xFFF0B0), Hex(0x8A5A10), T);
           });
-  P.Solid(Cx - R, Cy - R, Cx + R, Cy + R,
-          [=](float X, float Y) { return std::fabs(DistCircle(X, Y, Cx, Cy, R * 0.84f)) - R * 0.035f; },
-          Hex(0x7A4A08), 0.8f);
-  const TMask Two = F.Serif.Text("2", Cx, Cy - R * 0.5f, R * 0.72f, 0, 2);
-  TMask Shadow = Two;
+  P.Shape(
+      Cx - R, Cy - R, Cx + R, Cy + R,
+      [=](float X, float Y) { return std::fabs(DistCircle(X, Y, Cx, Cy, R * 0.84f)) - R * 0.035f; },
+      Hex(0x7A4A08, 0.8f));
+  const art::Mask Two = F.Serif.CapText(P, "2", Cx, Cy - R * 0.5f, R * 0.72f, 0.5f, 2);
+  art::Mask Shadow = Two;
   Shadow.X0 += 2, Shadow.Y0 += 2;
   P.Paint(Shadow, Hex(0x6A4008), 0.8f);
   P.Paint(Two, Hex(0xFFF6C8), 0.9f);
-  P.Paint(F.Bold.Text("DM", Cx, Cy + R * 0.33f, R * 0.2f, 0, 1), Hex(0x6A4008), 0.9f);
+  P.Paint(F.Bold.CapText(P, "DM", Cx, Cy + R * 0.33f, R * 0.2f, 0.5f, 1), Hex(0x6A4008), 0.9f);
 }
 
 // ---------------------------------------------------------------------------
@@ -688,9 +440,9 @@ void PlaceWindows(TLayout &L, const std::vector<float> &Tops) {
 void Room(TPicture &P, const TFonts &F, const TScheme &Sc, const TLayout &L, int Seed) {
   Velvet(P, Sc, Seed);
   // Light from above on the wall, strongest at the top.
-  P.Light(DesignW / 2, 60, 330, 160, Times(Sc.Spot, 0.35f), 0.32f);
+  Light(P, DesignW / 2, 60, 330, 160, Scale(Sc.Spot, 0.35f), 0.32f);
   // The quiet middle where the menu lines stand.
-  P.Shade(PilasterW + 40, 120, DesignW - PilasterW - 40, SkirtingY + 20, 70, Sc.Deep, 0.62f);
+  Shade(P, PilasterW + 40, 120, DesignW - PilasterW - 40, SkirtingY + 20, 70, Sc.Deep, 0.62f);
   Pilaster(P, F, Sc, 0, PilasterW, MarqueeH, SkirtingY, +1, L.Left, L.QuietY0, L.QuietY1, Seed + 1);
   Pilaster(P, F, Sc, DesignW - PilasterW, DesignW, MarqueeH, SkirtingY, -1, L.Right, L.QuietY0, L.QuietY1, Seed + 2);
   if (L.Coins) {
@@ -716,10 +468,10 @@ void QuitExtras(TPicture &P, const TFonts &F) {
 // stands, and a transparent middle through which the machine shows,
 // fading into the picture towards the pilasters and at top and bottom.
 void MachineExtras(TPicture &P, const TFonts &) {
-  P.Light(DesignW / 2, 470, 210, 34, Hex(0xFFE0B0), 0.10f);
-  P.All([](TRgb &, float &A, float X, float Y) {
+  Light(P, DesignW / 2, 470, 210, 34, Hex(0xFFE0B0), 0.10f);
+  P.Each(0, 0, DesignW, DesignH, [](TRgb &C, float X, float Y) {
     const float D = DistEllipse(X, Y, DesignW / 2, 300, 250, 250);
-    A = 0.12f + 0.88f * SmoothStep(-60, 40, D);
+    C.A = 0.12f + 0.88f * SmoothStep(-60, 40, D);
   });
 }
 
@@ -735,22 +487,36 @@ struct TPage {
   int Seed;
 };
 
+// The plates behind the info pages' "< PAGE" and "PAGE >" lines (y 480,
+// from x 92 and up to x 708): dark glass in a brass rim over the foot of the
+// pilasters, whose lamps leave that height free.
+void PagePlates(TPicture &P, const TFonts &) {
+  for (int Side = 0; Side < 2; ++Side) {
+    const float X0 = Side == 0 ? 80 : DesignW - 238, X1 = Side == 0 ? 238 : DesignW - 80, Y0 = 470, Y1 = 516;
+    Shade(P, X0 + 3, Y0 + 5, X1 + 3, Y1 + 5, 8, Ink, 0.6f);
+    P.RoundRectV(X0, Y0, X1, Y1, 10, Mix(Brass, Hex(0xFFFFFF), 0.3f), Scale(Brass, 0.45f));
+    P.RoundRectV(X0 + 3, Y0 + 3, X1 - 3, Y1 - 3, 8, Hex(0x0C0810), Hex(0x1A1220));
+  }
+}
+
 // Where the lines of each page stand decides what goes where: the main
 // page's lines run from y 200, the language page's from y 200 under its
 // title at y 30, the quit page's at y 320 and 380 (YES and NO near the
 // sides); the setup, info and machine pages start at y 40 to 80 and
-// leave no room for the sign.
+// leave no room for the sign; the info pages turn their pages with lines
+// at y 480 near the sides.
 const TPage Pages[] = {
-    {"DEFAULT.K7G", Umber, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 31},
+    {"DEFAULT.K7G", Umber, {112, 232, 352}, true, 0, 0, 462, 524, PagePlates, false, 31},
     {"G-1.K7G", Burgundy, {222, 364}, false, 30, 172, 0, 0, nullptr, false, 11},
     {"G-2.K7G", Navy, {124, 262, 400}, true, 0, 0, 0, 0, nullptr, false, 23},
     {"G-49.K7G", Plum, {124, 262, 400}, true, 0, 0, 0, 0, MachineExtras, true, 71},
     {"G-99.K7G", Violet, {196}, false, 30, 160, 360, 425, QuitExtras, false, 59},
-    {"LANGUAGE.K7G", Teal, {222, 364}, false, 64, 178, 0, 0, nullptr, false, 47},
+    {"LANGUAGE.K7G", Teal, {222, 364}, false, 80, 186, 0, 0, nullptr, false, 47},
 };
 
 TPicture Draw(const TPage &Page, const TFonts &F) {
-  TPicture P;
+  TPicture P(PictureSize, PictureSize, Hex(0x000000));
+  P.Units(PictureSize / DesignW, PictureSize / DesignH);
   TLayout L;
   PlaceWindows(L, Page.WindowTops);
   L.Coins = Page.Coins, L.QuietY0 = Page.QuietY0, L.QuietY1 = Page.QuietY1;
@@ -762,9 +528,7 @@ TPicture Draw(const TPage &Page, const TFonts &F) {
 
 void Generate(datagen::DataWriter &W) {
   const TFonts Fonts;
-  // Speed over the last few per cent of file size; the pictures are drawn
-  // side by side.
-  stbi_write_png_compression_level = 5;
+  // The pictures are drawn side by side.
   const size_t N = sizeof Pages / sizeof Pages[0];
   std::vector<std::vector<uint8_t>> Png(N);
   std::vector<std::string> Errors(N);
