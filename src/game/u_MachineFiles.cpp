@@ -44,11 +44,12 @@ bool ReadList(const std::string &Name, TStringList &L) {
   }
 }
 
+// A file that cannot be written is lost; the program says once per run
+// which folder cannot be written (the file layer reports the failure).
 void WriteList(const std::string &Name, const TStringList &L) {
   try {
     Scrambler().SaveStringList(Name, 0, L, ScrambleBaseSeed, true);
-  } catch (const EFileError &Ex) {
-    std::fprintf(stderr, "%s\n", Ex.what());
+  } catch (const EFileError &) {
   }
 }
 
