@@ -337,6 +337,69 @@ TEST(Ending, ASecondCopyOnTheSameFolderIsRefused) {
   EXPECT_EQ(ReadDataList(Dir.Path, "FIRSTINT.CFG").size(), 14u) << "the first copy saved its settings";
 }
 
+// Starts the executable copied into Root (so that it uses Root/DATAS) on
+// the headless back end, paced as a user runs it; its standard error goes
+// to Err.
+pid_t StartExecutable(const fs::path &Root, const std::string &Err) {
+  std::fflush(stdout);
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    std::freopen(Err.c_str(), "w", stderr);
+    setenv("ZK_VIDEO", "null", 1);
+    unsetenv("ZK_FRAME_PACING");
+    const std::string Exe = (Root / "zufallskiste2").string();
+    execl(Exe.c_str(), Exe.c_str(), static_cast<char *>(nullptr));
+    std::_Exit(127);
+  }
+  return Pid;
+}
+
+// The CPU time a process has used, in seconds.
+double CpuSeconds(pid_t Pid) {
+  std::ifstream In("/proc/" + std::to_string(Pid) + "/stat");
+  std::string Line;
+  std::getline(In, Line);
+  // The fields after the command's name in brackets: state is field 3,
+  // utime and stime fields 14 and 15.
+  std::istringstream S(Line.substr(Line.rfind(')') + 2));
+  std::string F;
+  double Ticks = 0;
+  for (int Field = 3; Field <= 15 && S >> F; ++Field)
+    if (Field >= 14) Ticks += std::stod(F);
+  return Ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// The executable itself: idle in the menus it uses a fraction of a core, a
+// second start on its folder is refused, and one SIGTERM ends it with
+// status 0 and its settings written.
+TEST(Ending, TheExecutableIsPacedRefusesASecondCopyAndEndsOnOneSignal) {
+  const fs::path Exe = BuildDir() / "zufallskiste2";
+  if (!fs::exists(Exe)) GTEST_SKIP() << "the program is not built";
+  testsupport::TempDir Dir;
+  CopyData(Dir.Path);
+  fs::copy_file(Exe, fs::path(Dir.Path) / "zufallskiste2");
+  const pid_t First = StartExecutable(Dir.Path, Dir.Path + "/first.txt");
+  // Loading takes 101 frames; then the language page waits for the user.
+  sleep(4);
+  const double Cpu = CpuSeconds(First);
+  sleep(2);
+  EXPECT_LT(CpuSeconds(First) - Cpu, 1.0) << "less than half a core while idle";
+  const pid_t Second = StartExecutable(Dir.Path, Dir.Path + "/second.txt");
+  int St = 0;
+  ASSERT_EQ(waitpid(Second, &St, 0), Second);
+  EXPECT_TRUE(WIFEXITED(St) && WEXITSTATUS(St) == 1) << St;
+  std::ifstream In(Dir.Path + "/second.txt");
+  std::stringstream Err;
+  Err << In.rdbuf();
+  EXPECT_NE(Err.str().find("is in use by another copy"), std::string::npos) << Err.str();
+  const long long Sent = MonotonicMs();
+  kill(First, SIGTERM);
+  ASSERT_EQ(waitpid(First, &St, 0), First);
+  EXPECT_LT(MonotonicMs() - Sent, 1000) << "ended within a second";
+  EXPECT_TRUE(WIFEXITED(St) && WEXITSTATUS(St) == 0) << St;
+  EXPECT_EQ(ReadDataList(Dir.Path, "FIRSTINT.CFG").size(), 14u) << "the settings were written";
+}
+
 // The menus have shown: the user closes the window.
 void CloseInTheMenus(TUser &U) {
   if (U.Stage == 0 && U.Settled(GameState == GameStateMenus && TransitionKind == 0, 3)) {
