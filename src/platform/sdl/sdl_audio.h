@@ -33,8 +33,8 @@ private:
 
 // Opens the SDL audio device (when one opens; otherwise it says so in one
 // line on standard error), installs the back end (SetAudioBackend) and
-// returns it; it removes itself when destroyed. The
-// caller keeps the object for the whole run.
+// returns it; it removes itself when destroyed. The caller keeps the
+// object for the whole run.
 std::unique_ptr<SdlAudio> CreateSdlAudio();
 
 } // namespace platform
