@@ -5,6 +5,7 @@
 // row on the offscreen driver.
 #include "engine/u_Encrypt.h"
 #include "game/u_Machine.h"
+#include "platform/d3d/d3d8.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/win/files.h"
 #include "program_harness.h"
@@ -426,6 +427,29 @@ TEST(Ending, ThirtyQuitsInARowOnTheOffscreenDriver) {
     ASSERT_EQ(R.Status, 0) << "run " << Run << ": " << R.Stderr;
     ASSERT_EQ(R.Stderr.find("took more than a second"), std::string::npos) << "run " << Run << ": " << R.Stderr;
   }
+}
+
+// A process that ends through exit() (as Xlib's own answer to a broken
+// display does) destroys its static objects in the reverse order of their
+// making: a back end made before the first device must not reach the
+// devices' bookkeeping after it is gone. Under the sanitizers a read of
+// freed memory ends the child with a report and a non-zero status.
+TEST(Ending, StaticBackEndsEndInAnyOrder) {
+  std::fflush(stdout);
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    static platform::SdlVideo Video;
+    if (!Video.Init() || !Video.CreateMainWindow("", 0, 0, 64, 64, false)) std::_Exit(4);
+    D3DPRESENT_PARAMETERS P{};
+    P.BackBufferWidth = P.BackBufferHeight = 64;
+    new IDirect3DDevice8(Video.Renderer(), platform::StandardCaps(), P, {}, {});
+    std::exit(0);
+  }
+  int St = 0;
+  waitpid(Pid, &St, 0);
+  ASSERT_TRUE(WIFEXITED(St)) << St;
+  EXPECT_EQ(WEXITSTATUS(St), 0);
 }
 
 // Without a sound card the ALSA library's messages stay quiet and one line
