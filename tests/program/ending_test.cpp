@@ -429,6 +429,31 @@ TEST(Ending, ThirtyQuitsInARowOnTheOffscreenDriver) {
   }
 }
 
+// Releasing the back ends on the way out may hang (a display or a driver
+// that waits for ever): what there was to save is saved, so the process
+// ends after a second with its status, and says why.
+TEST(Ending, AHangingReleaseDoesNotKeepTheProcess) {
+  testsupport::TempDir Dir;
+  const std::string Err = Dir.Path + "/stderr.txt";
+  std::fflush(stdout);
+  const long long Start = MonotonicMs();
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    std::freopen(Err.c_str(), "w", stderr);
+    SetBeforeExit([] { sleep(30); });
+    Halt(7);
+  }
+  int St = 0;
+  waitpid(Pid, &St, 0);
+  ASSERT_TRUE(WIFEXITED(St)) << St;
+  EXPECT_EQ(WEXITSTATUS(St), 7);
+  EXPECT_LT(MonotonicMs() - Start, 10000) << "not after the hook's 30 s";
+  std::ifstream In(Err);
+  std::string Line;
+  std::getline(In, Line);
+  EXPECT_NE(Line.find("took more than a second"), std::string::npos) << Line;
+}
+
 // A process that ends through exit() (as Xlib's own answer to a broken
 // display does) destroys its static objects in the reverse order of their
 // making: a back end made before the first device must not reach the
