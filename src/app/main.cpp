@@ -1,7 +1,5 @@
 // The program's executable: chooses the back ends and runs the program's
 // entry. ZK_VIDEO=null runs without a window, GPU or audio device.
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,32 +12,27 @@
 #include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 
-namespace {
-std::atomic<bool> QuitSignal{false};
-void OnSignal(int) { QuitSignal = true; }
-} // namespace
-
 int main(int argc, char **argv) {
   const char *Choice = std::getenv("ZK_VIDEO");
   bool Headless = Choice && std::strcmp(Choice, "null") == 0;
-  static platform::NullVideo NullVideo;
-  static platform::SdlVideo SdlVideo;
+  // The back ends live until the process ends and are never destroyed: no
+  // destructor of theirs runs on the way out, whatever ends the process.
   if (Headless) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    NullVideo.QuitFlag = &QuitSignal;
-    platform::SetVideoBackend(&NullVideo);
+    auto *Video = new platform::NullVideo();
+    Video->PaceFrames();
+    platform::SetVideoBackend(Video);
     // A headless run has no sound device: nothing would ever mix.
-    static std::unique_ptr<platform::NullAudio> Audio = platform::CreateNullAudio();
+    platform::NullAudio *Audio = platform::CreateNullAudio().release();
     Audio->Devices = 0;
   } else {
-    if (!SdlVideo.Init()) {
+    auto *Video = new platform::SdlVideo();
+    if (!Video->Init()) {
       std::fprintf(stderr, "No video driver could be started: %s\n", platform::SdlVideo::LastError().c_str());
       return 1;
     }
-    platform::SetVideoBackend(&SdlVideo);
+    platform::SetVideoBackend(Video);
     // Without an audio device the program goes on silently.
-    static std::unique_ptr<platform::SdlAudio> Audio = platform::CreateSdlAudio();
+    platform::CreateSdlAudio().release();
   }
   SetBeforeExit([] { platform::SdlVideo::ShutdownAll(); });
   try {

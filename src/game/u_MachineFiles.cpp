@@ -144,14 +144,15 @@ bool ReadList(const std::string &Name, const TLayout &F, TStringList &L) {
 }
 
 // Writes the list over the file Name of this layout; the old file is
-// looked at first, so that a damaged one is kept before it is replaced.
+// looked at first, so that a damaged one is kept before it is replaced. A
+// file that cannot be written is lost; the program says once per run which
+// folder cannot be written (the file layer reports the failure).
 void WriteList(const std::string &Name, const TLayout &F, const TStringList &L) {
   TStringList Old;
   ReadList(Name, F, Old);
   try {
     Scrambler().SaveStringList(Name, 0, L, ScrambleBaseSeed, true);
-  } catch (const EFileError &Ex) {
-    std::fprintf(stderr, "%s\n", Ex.what());
+  } catch (const EFileError &) {
   }
 }
 

@@ -1,12 +1,33 @@
 #include "platform/video.h"
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
 IVideoBackend *Current = nullptr;
-}
+DisplayLostHandler OnDisplayLost = nullptr;
+std::atomic<bool> DisplayLost{false};
+} // namespace
 
 void SetVideoBackend(IVideoBackend *Backend) { Current = Backend; }
 IVideoBackend *Video() { return Current; }
+
+void SetDisplayLostHandler(DisplayLostHandler Handler) { OnDisplayLost = Handler; }
+bool DisplayIsLost() { return DisplayLost; }
+
+void DisplayConnectionLost(const std::string &Display) {
+  // A second report (the handler reached the display after all) ends at
+  // once.
+  if (DisplayLost.exchange(true)) std::_Exit(1);
+  std::fprintf(stderr, "The connection to the display \"%s\" was lost; the program ends.\n",
+               Display.empty() ? "(unknown)" : Display.c_str());
+  std::fflush(stderr);
+  if (OnDisplayLost) OnDisplayLost();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
 
 std::vector<D3DDISPLAYMODE> StandardDisplayModes() {
   static const UINT Sizes[][2] = {{640, 480},  {800, 600},   {1024, 768},  {1152, 864},

@@ -15,7 +15,7 @@ class IRenderBackend;
 struct PlatformEvent {
   enum Kind {
     None,
-    Quit,        // the process is asked to end (SIGINT, SIGTERM, session end)
+    Quit,        // the back end's quit (the session ends; or the last window closed): a close
     Close,       // the window's close box or Alt+F4 from the window manager
     FocusGained,
     FocusLost,
@@ -82,6 +82,17 @@ public:
 // keeps ownership.
 void SetVideoBackend(IVideoBackend *Backend);
 IVideoBackend *Video();
+
+// The program's answer to a lost display connection (the X server ended,
+// the window was killed): it may write files, but make no display call.
+using DisplayLostHandler = void (*)();
+void SetDisplayLostHandler(DisplayLostHandler Handler);
+// Called by a back end whose display connection broke: names the display
+// on standard error, runs the program's handler and ends the process with
+// status 1 (when the handler does not end it itself). From then on no back
+// end makes a display call.
+[[noreturn]] void DisplayConnectionLost(const std::string &Display);
+bool DisplayIsLost();
 
 // The standard 4:3 display modes from 640 x 480 to 1600 x 1200 in a 16-bit
 // and a 32-bit format.

@@ -1,10 +1,12 @@
 #include "shell/u_Callbacks.h"
 #include "engine/qv_engine.h"
 #include "engine/u_camera.h"
+#include "engine/u_error.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "platform/signals.h"
 #include "platform/win/timer.h"
 #include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
@@ -30,17 +32,20 @@ TFrameDriver FrameDriverOf(uint8_t State) {
   }
 }
 
+// The regular end: what ShutdownGame releases and saves, then the halt.
+[[noreturn]] static void EndProgram() {
+  ShutdownGame();
+  if (Engine) Engine->RequestQuit();
+  Halt(0);
+}
+
 void HandleFrame() {
   FrameTick = GetTickCount();
   if (Engine->FrameTime == 0.0f) Engine->FrameTime = 1.0E-8f;
   Menu->KeepMusicPlaying();
   if (TFrameDriver Driver = FrameDriverOf(GameState)) Driver();
   if (Gamma != 0) Engine->DrawFade();
-  if (ShutdownPending == 1) {
-    ShutdownGame();
-    Engine->RequestQuit();
-    Halt(0);
-  }
+  if (ShutdownPending == 1) EndProgram();
 }
 
 // A close during a game keeps what the player has, as Escape does: a win
@@ -59,13 +64,9 @@ static void SaveWhatThePlayerHas() {
 
 void HandleCloseRequest(bool &CanClose) {
   CanClose = false;
-  if (ShutdownPending == 1) {
-    // The program already chose to end, but no frame came to carry it out
-    // (frames that keep failing): it ends here.
-    ShutdownGame();
-    if (Engine) Engine->RequestQuit();
-    Halt(0);
-  }
+  // The program already chose to end, but no frame came to carry it out
+  // (frames that keep failing): it ends here.
+  if (ShutdownPending == 1) EndProgram();
   if (GameState >= GameStatePlay) {
     SaveWhatThePlayerHas();
     GameState = GameStateMenus;
@@ -74,6 +75,11 @@ void HandleCloseRequest(bool &CanClose) {
     MenuPage = 49;
     HoveredLine = 0;
   }
+  // A signal asked the process to end (a service manager, `timeout`, a
+  // logout or Ctrl+C send one, and end the process by force soon after):
+  // the program keeps what a close keeps and ends at once, without the exit
+  // pictures, whose last one would wait for a close that never comes.
+  if (platform::EndRequested()) EndProgram();
   if (ExitPictureCount == 0) {
     ShutdownPending = 1;
   } else {
@@ -87,6 +93,17 @@ void HandleCloseRequest(bool &CanClose) {
   MusicTrack = 0;
 }
 
+// The display connection broke: no display call may follow. The program
+// keeps what a close keeps, the machine's state and the settings, and ends
+// with status 1.
+void HandleDisplayLost() {
+  if (GameState >= GameStatePlay) SaveWhatThePlayerHas();
+  try {
+    Menu->SaveSettings();
+  } catch (const EFileError &) {
+  }
+  Halt(1);
+}
 
 void HandleButtonDown(int32_t Button, uint8_t, uint16_t, uint16_t) {
   if (Button == 0) Mouse.LeftClick = true;

@@ -17,6 +17,9 @@ void RunFrameLikelihood();
 void RunFrameSimulation();
 void RunFrameExitPictures();
 void HandleCloseRequest(bool &CanClose);
+// The program's answer to a lost display: it saves what a close saves,
+// with no display call, and halts with status 1.
+[[noreturn]] void HandleDisplayLost();
 void HandleDeviceRestored();
 void HandleButtonDown(int32_t Button, uint8_t Shift, uint16_t X, uint16_t Y);
 void HandlePointerMove(uint8_t Shift, uint16_t X, uint16_t Y);

@@ -1,14 +1,18 @@
 #include "shell/u_Main.h"
 #include <cstdio>
+#include <cstring>
 #include "engine/qv_engine.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_camera.h"
+#include "engine/u_error.h"
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "game/u_MainGame.h"
 #include "game/u_Machine.h"
+#include "platform/signals.h"
+#include "platform/video.h"
 #include "platform/win/files.h"
 #include "platform/win/window.h"
 #include "shell/u_Callbacks.h"
@@ -44,6 +48,14 @@ void RunStartupChecks() {
     std::fprintf(stderr, "Cannot change to the data folder \"%s\".\n", Folder.c_str());
     Halt(1);
   }
+  // Two copies on one folder would play the same credit twice and write
+  // over each other's files: the second one leaves the first alone.
+  if (platform::LockCurrentFolder() == platform::TFolderLock::InUse) {
+    std::fprintf(stderr, "The data folder \"%s\" is in use by another copy of the program.\n", Folder.c_str());
+    MessageBoxA(nullptr, "ZUFALLSKISTE 2 is already running\r\non this data folder.\r\n\r\nProgram terminates...",
+                "Error", MB_OK | MB_ICONERROR);
+    Halt(1);
+  }
   ScrambleBaseSeed = ProgramScrambleSeed;
   CheckSystem->CheckDirectXVersion();
   SoundDevicePresent = CheckSystem->SoundDeviceAvailable();
@@ -68,7 +80,12 @@ void ShutdownGame() {
     delete MusicEngine;
     MusicEngine = nullptr;
   }
-  Menu->Shutdown();
+  // A settings file that cannot be written is lost as a machine file is:
+  // the folder was reported once, and the program ends as it should.
+  try {
+    Menu->Shutdown();
+  } catch (const EFileError &) {
+  }
   MainGame->FreeResources();
   for (TQVModel *&M : MachineModels) {
     if (!M) continue;
@@ -77,7 +94,21 @@ void ShutdownGame() {
   }
 }
 
+namespace {
+// Once per run: the folder that cannot be written, and what that means.
+void ReportUnwritableFolder(const std::string &Folder, const std::string &Name, int Error) {
+  static bool Told = false;
+  if (Told) return;
+  Told = true;
+  std::fprintf(stderr, "The folder \"%s\" cannot be written (%s: %s): progress will not be kept.\n",
+               Folder.c_str(), Name.c_str(), std::strerror(Error));
+}
+} // namespace
+
 void MainProgram(int argc, char **argv) {
+  platform::InstallEndSignals();
+  platform::SetDisplayLostHandler(HandleDisplayLost);
+  platform::SetWriteFailureHandler(ReportUnwritableFolder);
   CommandLineParameter = argc > 1 ? argv[1] : "";
   Variables = new TVariables();
   Encryptor = new TEncrypt();

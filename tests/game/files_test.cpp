@@ -289,7 +289,13 @@ TEST_F(Files, ADamagedHiscoreFileIsKeptBeforeItIsReplaced) {
   EXPECT_TRUE(platform::FileExists("MACHINES\\TEST.HI.bad"));
 }
 
+// Each failed write reaches the file layer's report (the program tells
+// the folder once per run); the game itself prints nothing and goes on.
 TEST_F(Files, FailedWriteIsReportedAndPlayGoesOn) {
+  static std::string Reported;
+  Reported.clear();
+  platform::SetWriteFailureHandler(
+      [](const std::string &, const std::string &Name, int) { Reported += Name + ";"; });
   platform::CreateDirectories("MACHINES\\TEST.CFG"); // a folder where the file should be
   testing::internal::CaptureStderr();
   G.MachineStateFile(false);
@@ -299,8 +305,9 @@ TEST_F(Files, FailedWriteIsReportedAndPlayGoesOn) {
   platform::CreateDirectories("MACHINES\\TEST.SHI");
   G.HiscoreFile(false, Text);
   std::string Err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(Err.find("TEST.CFG"), std::string::npos) << Err;
-  EXPECT_NE(Err.find("TEST.SHI"), std::string::npos) << Err;
+  platform::SetWriteFailureHandler(nullptr);
+  EXPECT_EQ(Reported, "MACHINES\\TEST.CFG;MACHINES\\TEST.SHI;");
+  EXPECT_EQ(Err, "");
 }
 
 TEST_F(Files, LeverHiscore) {

@@ -6,9 +6,11 @@
 // writes what the script records, the message boxes and its standard error
 // into files that the parent reads after the exit.
 #pragma once
+#include "engine/u_Encrypt.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
 #include "frontend/kit/u_MenuLines.h"
+#include "game/u_MachineAssets.h"
 #include "platform/null/null_audio.h"
 #include "platform/null/null_video.h"
 #include "platform/sdl/sdl_video.h"
@@ -16,6 +18,7 @@
 #include "shell/core/u_Halt.h"
 #include "shell/u_Main.h"
 #include "shell/variables/u_Variables.h"
+#include "sound/u_music.h"
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -25,6 +28,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +53,15 @@ inline void CopyData(const fs::path &Root) {
   fs::create_directories(Root);
   fs::copy(GeneratedData(), Root / "DATAS",
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// Writes a scrambled list file into Root/DATAS, as the program writes it.
+inline void WriteDataList(const fs::path &Root, const std::string &Name, const TStringList &Lines) {
+  const fs::path Cwd = fs::current_path();
+  fs::current_path(Root / "DATAS");
+  TEncrypt E;
+  E.SaveStringList(Name, 0, Lines, ProgramScrambleSeed, true);
+  fs::current_path(Cwd);
 }
 
 // DirectInput key codes the scripts use.
@@ -188,6 +202,11 @@ public:
 
 struct TRunResult {
   int Status = -1;
+  bool TimedOut = false; // the child did not end in time and was killed
+  double Seconds = 0;    // from the start of the child to its end
+  // CLOCK_MONOTONIC in milliseconds when the child ended (as the parent saw
+  // it), to compare with times the script recorded (MonotonicMs).
+  long long EndedAtMs = 0;
   std::vector<std::string> Records;
   std::vector<std::string> MessageBoxes;
   std::string Stderr;
@@ -225,7 +244,20 @@ struct TRunOptions {
   // The number of the first frame the SDL run saves
   // (tests/frames/run-<n>-<stage>.png).
   int FirstFrameNumber = 1;
+  // The child is killed (and the run counted as hanging) after this long.
+  double TimeoutSeconds = 300;
+  // The folder under Root for what the child writes (two copies at once
+  // need one each).
+  std::string RunFolder = "run";
 };
+
+// CLOCK_MONOTONIC in milliseconds: the same clock in the child and the
+// parent.
+inline long long MonotonicMs() {
+  timespec T{};
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return (long long)T.tv_sec * 1000 + T.tv_nsec / 1000000;
+}
 
 // Writes what the child knows into Dir and is called just before it exits.
 inline void DumpChild(const fs::path &Dir, const TUser &U, const std::vector<std::string> &Boxes) {
@@ -236,6 +268,13 @@ inline void DumpChild(const fs::path &Dir, const TUser &U, const std::vector<std
   R << "exit.LoadingStep=" << int(LoadingStep) << "\n";
   R << "exit.MenuPage=" << int(MenuPage) << "\n";
   R << "exit.Frame=" << U.Frame << "\n";
+  R << "exit.ExitPictures=" << int(ExitPictureCount) << "\n";
+  // What the shutdown released (all of it, after a regular end).
+  int Models = 0;
+  for (const TQVModel *M : MachineModels)
+    Models += M != nullptr;
+  R << "exit.Models=" << Models << "\n";
+  R << "exit.MusicEngine=" << (MusicEngine != nullptr) << "\n";
   std::ofstream B(Dir / "boxes.txt");
   for (std::string S : Boxes) {
     for (char &C : S)
@@ -247,7 +286,7 @@ inline void DumpChild(const fs::path &Dir, const TUser &U, const std::vector<std
 // Runs the program with its folder at Root (Root/DATAS) in a child
 // process; Script is the user.
 inline TRunResult RunProgram(const fs::path &Root, TScript Script, const TRunOptions &O = {}) {
-  const fs::path Dir = Root / "run";
+  const fs::path Dir = Root / O.RunFolder;
   fs::create_directories(Dir);
   fs::remove(Dir / "records.txt");
   fs::remove(Dir / "boxes.txt");
@@ -324,8 +363,25 @@ inline TRunResult RunProgram(const fs::path &Root, TScript Script, const TRunOpt
     std::_Exit(6);
   }
   TRunResult R;
+  const long long Start = MonotonicMs();
   int St = 0;
-  if (Pid > 0 && waitpid(Pid, &St, 0) == Pid) R.Status = WIFEXITED(St) ? WEXITSTATUS(St) : 128 + WTERMSIG(St);
+  while (Pid > 0) {
+    const pid_t W = waitpid(Pid, &St, WNOHANG);
+    if (W == Pid) {
+      R.Status = WIFEXITED(St) ? WEXITSTATUS(St) : 128 + WTERMSIG(St);
+      break;
+    }
+    if (W < 0) break;
+    if (MonotonicMs() - Start > (long long)(O.TimeoutSeconds * 1000)) {
+      R.TimedOut = true;
+      kill(Pid, SIGKILL);
+      waitpid(Pid, &St, 0);
+      break;
+    }
+    usleep(2000);
+  }
+  R.EndedAtMs = MonotonicMs();
+  R.Seconds = double(R.EndedAtMs - Start) / 1000.0;
   R.Records = ReadLines(Dir / "records.txt");
   R.MessageBoxes = ReadLines(Dir / "boxes.txt");
   std::ifstream E(Dir / "stderr.txt");

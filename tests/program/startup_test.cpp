@@ -65,18 +65,10 @@ void WatchLoading(TUser &U) {
   }
 }
 
-void WriteList(const std::string &Root, const std::string &Name, const TStringList &Lines) {
-  const std::string Cwd = fs::current_path();
-  fs::current_path(Root + "/DATAS");
-  TEncrypt E;
-  E.SaveStringList(Name, 0, Lines, ProgramScrambleSeed, true);
-  fs::current_path(Cwd);
-}
-
 // The generated data with the two languages of the shipped language list.
 void Prepare(const std::string &Root) {
   CopyData(Root);
-  WriteList(Root, "LANGS.TXT", {"ENGLISH", "DEUTSCH"});
+  WriteDataList(Root, "LANGS.TXT", {"ENGLISH", "DEUTSCH"});
 }
 
 class Loading : public ::testing::Test {
@@ -177,7 +169,7 @@ TEST_F(Loading, MissingFiles) {
         Name += std::string(M) + " ";
       }
     // The required-file list must not hold what the row removes.
-    WriteList(Row.Path, "FILELIST.TXT", {"0"});
+    WriteDataList(Row.Path, "FILELIST.TXT", {"0"});
     TRunResult R = RunProgram(Row.Path, WatchLoading);
     EXPECT_EQ(R.Status, C.Status) << Name << R.Stderr;
     for (const auto &W : C.Want)
@@ -194,9 +186,9 @@ TEST_F(Loading, MissingFiles) {
 }
 
 TEST_F(Loading, ListCountsLeaveOutAnEmptyLastLineAndDivideByTheLanguages) {
-  WriteList(Dir.Path, "LANGS.TXT", {"ENGLISH", "DEUTSCH", ""});
-  WriteList(Dir.Path, "MUSIC.TXT", {"A", "B", "C", "D", "E", "F", "G"});
-  WriteList(Dir.Path, "FONTS.TXT", {"SANS", ""});
+  WriteDataList(Dir.Path, "LANGS.TXT", {"ENGLISH", "DEUTSCH", ""});
+  WriteDataList(Dir.Path, "MUSIC.TXT", {"A", "B", "C", "D", "E", "F", "G"});
+  WriteDataList(Dir.Path, "FONTS.TXT", {"SANS", ""});
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("languages"), "2");
@@ -210,9 +202,9 @@ TEST_F(Loading, CountsAreClampedTo255) {
     Languages.push_back("L" + std::to_string(i));
   for (int i = 0; i < 600; ++i)
     Music.push_back("T" + std::to_string(i));
-  WriteList(Dir.Path, "LANGS.TXT", Languages);
-  WriteList(Dir.Path, "MUSIC.TXT", Music);
-  WriteList(Dir.Path, "FONTS.TXT", Fonts);
+  WriteDataList(Dir.Path, "LANGS.TXT", Languages);
+  WriteDataList(Dir.Path, "MUSIC.TXT", Music);
+  WriteDataList(Dir.Path, "FONTS.TXT", Fonts);
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("languages"), "255");
@@ -221,7 +213,7 @@ TEST_F(Loading, CountsAreClampedTo255) {
 }
 
 TEST_F(Loading, AnEmptyLanguageListCountsAsOneLanguage) {
-  WriteList(Dir.Path, "LANGS.TXT", {});
+  WriteDataList(Dir.Path, "LANGS.TXT", {});
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("languages"), "1");
@@ -230,7 +222,7 @@ TEST_F(Loading, AnEmptyLanguageListCountsAsOneLanguage) {
 }
 
 TEST_F(Loading, SplashValuesOutOfRangeTakeTheirDefaults) {
-  WriteList(Dir.Path, "SPLASH.TXT", {"2", "X", "300"});
+  WriteDataList(Dir.Path, "SPLASH.TXT", {"2", "X", "300"});
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("exits"), "2");
@@ -240,10 +232,10 @@ TEST_F(Loading, SplashValuesOutOfRangeTakeTheirDefaults) {
 
 TEST_F(Loading, AChosenFontThatFailsFallsBackToFontZero) {
   // Settings of an earlier run choosing font 2, whose sheet is gone.
-  WriteList(Dir.Path, "FIRSTINT.CFG",
+  WriteDataList(Dir.Path, "FIRSTINT.CFG",
             {"9908000600", "0", "0", "0", "1", "0", "29", "1", "0", "2", "0", "0", "0", "0"});
   Remove("FONTS/CONDENSED.K7P");
-  WriteList(Dir.Path, "FILELIST.TXT", {"0"});
+  WriteDataList(Dir.Path, "FILELIST.TXT", {"0"});
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("font"), "0");
@@ -252,15 +244,15 @@ TEST_F(Loading, AChosenFontThatFailsFallsBackToFontZero) {
 }
 
 TEST_F(Loading, ABrokenMachineDefinitionGivesWayToTheNextMachine) {
-  WriteList(Dir.Path, "Machines\\FUNKELFUCHS.txt", {"NOT A MACHINE"});
-  WriteList(Dir.Path, "FILELIST.TXT", {"0"});
+  WriteDataList(Dir.Path, "Machines\\FUNKELFUCHS.txt", {"NOT A MACHINE"});
+  WriteDataList(Dir.Path, "FILELIST.TXT", {"0"});
   TRunResult R = Run();
   ASSERT_EQ(R.Status, StoppedByScript) << R.Stderr;
   EXPECT_EQ(R.Value("machine"), "1");
   EXPECT_NE(R.Stderr.find("FUNKELFUCHS"), std::string::npos) << "the broken file is named";
 
   for (const char *M : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"})
-    WriteList(Dir.Path, std::string("Machines\\") + M, {"0"});
+    WriteDataList(Dir.Path, std::string("Machines\\") + M, {"0"});
   R = Run();
   EXPECT_EQ(R.Status, 1);
   ASSERT_EQ(R.MessageBoxes.size(), 1u);

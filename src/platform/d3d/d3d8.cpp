@@ -7,10 +7,11 @@
 namespace {
 IDirect3DDevice8 *LastDevice = nullptr;
 // Every device that exists, so that a render back end that goes away can
-// be taken from them.
+// be taken from them. The set is never destroyed: a back end may go away
+// while the process ends, after every static object of this file is gone.
 std::set<IDirect3DDevice8 *> &LiveDevices() {
-  static std::set<IDirect3DDevice8 *> Devices;
-  return Devices;
+  static auto *Devices = new std::set<IDirect3DDevice8 *>();
+  return *Devices;
 }
 
 D3DMATRIX Identity() {

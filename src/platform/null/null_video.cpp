@@ -1,4 +1,6 @@
 #include "platform/null/null_video.h"
+#include <chrono>
+#include <thread>
 #include "platform/win/timer.h"
 
 namespace platform {
@@ -37,6 +39,13 @@ void NullRenderer::Clear(DWORD Flags, D3DCOLOR Color, float, DWORD, const D3DVIE
 
 void NullRenderer::Draw(const DrawState &, D3DPRIMITIVETYPE, const uint8_t *, UINT, UINT, const uint16_t *, UINT) {
   ++Draws;
+}
+
+void NullRenderer::Present() {
+  ++Presents;
+  if (Pace.Interval() <= 0) return;
+  const double Now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (double Wait = Pace.AfterSwap(Now); Wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
 }
 
 bool NullRenderer::ReadBackBuffer(std::vector<uint32_t> &P, UINT &W, UINT &H) {
@@ -85,12 +94,11 @@ void NullVideo::SetWindowGeometry(int X, int Y, int W, int H, bool Full) {
   }
 }
 
+void NullVideo::PaceFrames() {
+  Render.Pacer().Configure(FramePacer::EnabledByEnvironment() ? 1.0 / 60 : 0.0, false);
+}
+
 bool NullVideo::PollEvent(PlatformEvent &E) {
-  if (QuitFlag && QuitFlag->exchange(false)) {
-    E = PlatformEvent();
-    E.Type = PlatformEvent::Quit;
-    return true;
-  }
   if (Events.empty()) return false;
   E = Events.front();
   Events.pop_front();

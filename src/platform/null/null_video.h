@@ -4,11 +4,11 @@
 // colour, and counts draws. A clear of the whole target keeps only its
 // colour; the pixels are filled when they are read back.
 #pragma once
-#include <atomic>
 #include <deque>
 #include <string>
 #include <vector>
 #include "platform/d3d/d3d8.h"
+#include "platform/frame_pacer.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -22,8 +22,12 @@ public:
   void Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &Viewport) override;
   void Draw(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride, UINT VertexCount,
             const uint16_t *Indices, UINT IndexCount) override;
-  void Present() override { ++Presents; }
+  // Counts the present; paced like a display's refresh once the pacer is
+  // configured (real time: a run of the program, not a scripted test).
+  void Present() override;
   bool ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &Width, UINT &Height) override;
+
+  FramePacer &Pacer() { return Pace; }
 
   UINT Width = 0, Height = 0, Samples = 0;
   bool FailResetTarget = false;
@@ -36,6 +40,7 @@ private:
   std::vector<uint32_t> Pixels;
   D3DCOLOR FillColor = 0xFF000000u;
   bool FillPending = true;
+  FramePacer Pace;
 };
 
 class NullVideo : public IVideoBackend {
@@ -61,8 +66,6 @@ public:
   std::deque<PlatformEvent> Events;
   std::vector<std::string> MessageBoxes;
   bool FailCreateWindow = false;
-  // When set and true, the next poll reports a quit (a signal arrived).
-  std::atomic<bool> *QuitFlag = nullptr;
   // Observed state.
   bool WindowOpen = false, FullScreen = false, CursorShown = true;
   int WindowX = 0, WindowY = 0, WindowWidth = 0, WindowHeight = 0;
@@ -70,6 +73,10 @@ public:
   NullRenderer Render;
 
   void Push(const PlatformEvent &E) { Events.push_back(E); }
+  // Paces the presents at 60 a second, as a display without its own wait
+  // is paced (off when ZK_FRAME_PACING is off). A run of the program needs
+  // it; tests and tools that script their clock leave it off.
+  void PaceFrames();
   // One adapter with the standard modes and caps and the given desktop.
   static AdapterDescription StandardAdapter(UINT DesktopW, UINT DesktopH, D3DFORMAT DesktopFormat);
 };

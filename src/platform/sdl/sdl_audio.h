@@ -24,15 +24,17 @@ public:
 
 private:
   static void Callback(void *User, uint8_t *Stream, int Len);
+  bool OpenDevice();
   uint32_t Device = 0;
   bool SubsystemUp = false;
   std::string Error;
   std::shared_ptr<AudioMixer> Mix;
 };
 
-// Opens the SDL audio device (when one opens), installs the back end
-// (SetAudioBackend) and returns it; it removes itself when destroyed. The
-// caller keeps the object for the whole run.
+// Opens the SDL audio device (when one opens; otherwise it says so in one
+// line on standard error), installs the back end (SetAudioBackend) and
+// returns it; it removes itself when destroyed. The caller keeps the
+// object for the whole run.
 std::unique_ptr<SdlAudio> CreateSdlAudio();
 
 } // namespace platform

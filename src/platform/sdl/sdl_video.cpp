@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_keymap.h"
 
 namespace platform {
+
+namespace {
+// The back end that holds SDL's video, released before SDL ends.
+SdlVideo *Live = nullptr;
+std::string Display;
+} // namespace
 
 SdlVideo::SdlVideo() = default;
 
@@ -22,19 +29,47 @@ const char *SdlVideo::DriverName() {
   const char *D = SDL_GetCurrentVideoDriver();
   return D ? D : "none";
 }
-void SdlVideo::ShutdownAll() { SDL_Quit(); }
+void SdlVideo::ShutdownAll() {
+  if (DisplayIsLost()) return;
+  if (Live) Live->DestroyMainWindow();
+  SDL_Quit();
+}
 
 SdlVideo::~SdlVideo() {
+  if (Live == this) Live = nullptr;
+  if (DisplayIsLost()) return;
   DestroyMainWindow();
-  if (Initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (Initialised && SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+const std::string &SdlVideo::DisplayName() { return Display; }
+
+int SdlVideo::DisplayConnectionBroke(_XDisplay *) { DisplayConnectionLost(Display); }
+
+void SdlVideo::WatchDisplayConnection() {
+  const char *Driver = SDL_GetCurrentVideoDriver();
+  const bool X11 = Driver && std::strcmp(Driver, "x11") == 0;
+  const char *D = X11 ? std::getenv("DISPLAY") : Driver;
+  Display = D ? D : "";
+  if (!X11) return;
+  // Xlib's own answer to a broken connection is exit(), which runs the
+  // static destructors against the dead display. SDL loaded Xlib already;
+  // the library stays loaded for the whole run.
+  void *Xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!Xlib) return;
+  using Handler = int (*)(_XDisplay *);
+  using SetHandler = Handler (*)(Handler);
+  if (auto Set = reinterpret_cast<SetHandler>(dlsym(Xlib, "XSetIOErrorHandler")))
+    Set(&SdlVideo::DisplayConnectionBroke);
+  dlclose(Xlib);
 }
 
 bool SdlVideo::Init() {
   if (Initialised) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // The program takes SIGINT and SIGTERM itself (platform/signals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The close box is a window event only; SDL_QUIT stays the signal that
-  // the process is asked to end.
+  // The close box is a window event only.
 #ifdef SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 #endif
@@ -55,6 +90,8 @@ bool SdlVideo::Init() {
     return false;
   }
   Initialised = true;
+  Live = this;
+  WatchDisplayConnection();
   return true;
 }
 
@@ -118,9 +155,16 @@ bool SdlVideo::CreateMainWindow(const std::string &Caption, int X, int Y, int Wi
   return true;
 }
 
+// The renderer's GL objects go while its context is current; the context
+// is released and deleted before its window, and both before SDL closes
+// the display (a display closed under a live context can wait for the
+// driver's render threads for ever).
 void SdlVideo::DestroyMainWindow() {
   Gl.reset();
-  if (Context) SDL_GL_DeleteContext(Context);
+  if (Context) {
+    SDL_GL_MakeCurrent(Window, nullptr);
+    SDL_GL_DeleteContext(Context);
+  }
   Context = nullptr;
   if (Window) SDL_DestroyWindow(Window);
   Window = nullptr;

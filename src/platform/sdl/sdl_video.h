@@ -7,6 +7,7 @@
 #include "platform/video.h"
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace platform {
 
@@ -40,13 +41,23 @@ public:
   // SDL's last error text.
   static std::string LastError();
   // Ends every SDL subsystem (audio threads included) before the process
-  // exits.
+  // exits: first the renderer, the GL context and the window of the back
+  // end in use, then SDL, so that closing the display waits for nothing.
+  // Without the display (it was lost) it does nothing.
   static void ShutdownAll();
+  // What Xlib calls when the connection to the X server breaks: the
+  // program's display-lost handling, which ends the process.
+  static int DisplayConnectionBroke(_XDisplay *Display);
+  // The display the back end runs on (DISPLAY for X11, else the driver's
+  // name), or empty.
+  static const std::string &DisplayName();
   // True for drivers without a display (offscreen, dummy).
   bool Headless() const { return HeadlessDriver; }
 
 private:
   bool Translate(const void *SdlEvent, PlatformEvent &E);
+  // On X11: Xlib's I/O error handler := DisplayConnectionBroke.
+  static void WatchDisplayConnection();
   static const char *DriverName();
   void WindowToBackBuffer(int Wx, int Wy, int &Bx, int &By);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,12 +130,20 @@ bool CreateDirectories(const std::string &Name) {
   return true;
 }
 
-bool WriteFileAtomic(const std::string &Name, const void *Data, size_t Size) {
-  std::string P = ResolvePath(Name);
-  if (P.empty() || StatIs(P, true)) return false;
+namespace {
+WriteFailureHandler OnWriteFailure = nullptr;
+
+bool WriteResolved(const std::string &P, const void *Data, size_t Size, int &Error) {
+  if (StatIs(P, true)) {
+    Error = EISDIR;
+    return false;
+  }
   std::string Tmp = P + ".tmp~";
-  int Fd = open(Tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (Fd < 0) return false;
+  int Fd = open(Tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (Fd < 0) {
+    Error = errno;
+    return false;
+  }
   const uint8_t *B = static_cast<const uint8_t *>(Data);
   size_t Left = Size;
   bool Ok = true;
@@ -142,17 +151,35 @@ bool WriteFileAtomic(const std::string &Name, const void *Data, size_t Size) {
     ssize_t W = write(Fd, B, Left);
     if (W < 0) {
       if (errno == EINTR) continue;
+      Error = errno;
       Ok = false;
       break;
     }
     B += W;
     Left -= size_t(W);
   }
-  if (Ok && fsync(Fd) != 0) Ok = false;
-  if (close(Fd) != 0) Ok = false;
-  if (Ok && rename(Tmp.c_str(), P.c_str()) != 0) Ok = false;
+  if (Ok && fsync(Fd) != 0) Error = errno, Ok = false;
+  if (close(Fd) != 0 && Ok) Error = errno, Ok = false;
+  if (Ok && rename(Tmp.c_str(), P.c_str()) != 0) Error = errno, Ok = false;
   if (!Ok) unlink(Tmp.c_str());
   return Ok;
+}
+} // namespace
+
+void SetWriteFailureHandler(WriteFailureHandler Handler) { OnWriteFailure = Handler; }
+
+bool WriteFileAtomic(const std::string &Name, const void *Data, size_t Size) {
+  std::string P = ResolvePath(Name);
+  if (P.empty()) return false;
+  int Error = 0;
+  if (WriteResolved(P, Data, Size, Error)) return true;
+  if (OnWriteFailure) {
+    size_t Cut = P.find_last_of('/');
+    std::string Folder = CurrentDir();
+    if (Cut != std::string::npos) Folder += "/" + P.substr(0, Cut);
+    OnWriteFailure(Folder, Name, Error);
+  }
+  return false;
 }
 
 bool WriteFileAtomic(const std::string &Name, const std::vector<uint8_t> &Data) {
@@ -206,6 +233,36 @@ std::vector<std::string> FindFiles(const std::string &Mask) {
   closedir(D);
   std::sort(Result.begin(), Result.end());
   return Result;
+}
+
+TFolderLock LockCurrentFolder() {
+  // One folder per process: a lock on another folder is given up.
+  static int Held = -1;
+  static dev_t HeldDev = 0;
+  static ino_t HeldIno = 0;
+  struct stat Here;
+  if (stat(".", &Here) != 0) return TFolderLock::Unavailable;
+  if (Held >= 0) {
+    if (Here.st_dev == HeldDev && Here.st_ino == HeldIno) return TFolderLock::Taken;
+    close(Held);
+    Held = -1;
+  }
+  // The lock file, or, where it cannot be created (a folder that cannot be
+  // written), the folder itself.
+  int Fd = open(FolderLockName, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (Fd < 0) Fd = open(FolderLockName, O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) Fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd < 0) return TFolderLock::Unavailable;
+  while (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const bool InUse = errno == EWOULDBLOCK;
+    close(Fd);
+    return InUse ? TFolderLock::InUse : TFolderLock::Unavailable;
+  }
+  Held = Fd;
+  HeldDev = Here.st_dev;
+  HeldIno = Here.st_ino;
+  return TFolderLock::Taken;
 }
 
 bool SetCurrentDir(const std::string &Path) { return chdir(Path.c_str()) == 0; }

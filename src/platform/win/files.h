@@ -27,6 +27,22 @@ bool ReadFileBytes(const std::string &Name, std::vector<uint8_t> &Out, size_t Ma
 // Writes the whole file atomically (temporary file, then rename).
 bool WriteFileAtomic(const std::string &Name, const void *Data, size_t Size);
 bool WriteFileAtomic(const std::string &Name, const std::vector<uint8_t> &Data);
+// Told of every write that failed: the absolute folder of the file, the
+// file as the program named it, and the system's error number.
+using WriteFailureHandler = void (*)(const std::string &Folder, const std::string &Name, int Error);
+void SetWriteFailureHandler(WriteFailureHandler Handler);
+
+// Takes the current folder for this process, so that a second process on
+// the same folder can tell that it is in use. The lock is a lock file in
+// the folder (the folder itself where the file cannot be created), held
+// until the process ends, however it ends: the system releases it.
+enum class TFolderLock {
+  Taken,       // this process holds it (also when taken before)
+  InUse,       // another process holds it
+  Unavailable, // the folder cannot be locked (no lock taken)
+};
+TFolderLock LockCurrentFolder();
+constexpr const char *FolderLockName = ".zufallskiste2.lock";
 bool CreateDirectories(const std::string &Name);
 // The names (without folder) of the files matching a Windows mask such as
 // "SOUNDS\S*.K7V": '*' and '?' match case-insensitively, folders and names

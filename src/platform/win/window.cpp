@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include "platform/input.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 #include "platform/win/timer.h"
 
@@ -86,6 +87,15 @@ WPARAM MouseFlags(const platform::PlatformEvent &E) {
   return F;
 }
 
+// One request for one action: a second close before the program took the
+// first adds no second WM_CLOSE.
+void PostClose() {
+  WindowSystem &S = Sys();
+  if (S.Main.Alive &&
+      std::none_of(S.Queue.begin(), S.Queue.end(), [](const MSG &M) { return M.message == WM_CLOSE; }))
+    Post(&S.Main.Handle, WM_CLOSE, 0, 0);
+}
+
 // Turns one back-end event into the window messages it stands for.
 void Translate(const platform::PlatformEvent &E) {
   WindowSystem &S = Sys();
@@ -96,12 +106,8 @@ void Translate(const platform::PlatformEvent &E) {
   switch (E.Type) {
   case PE::Quit:
   case PE::Close:
-    // One request for one action: a close box that also makes the back end
-    // report a quit, or a second close before the program took the first,
-    // adds no second WM_CLOSE.
-    if (H && std::none_of(S.Queue.begin(), S.Queue.end(),
-                          [](const MSG &M) { return M.message == WM_CLOSE; }))
-      Post(H, WM_CLOSE, 0, 0);
+    // A close box may also make the back end report a quit: one close.
+    PostClose();
     break;
   case PE::FocusGained:
     if (H) Post(H, WM_ACTIVATEAPP, 1, 0);
@@ -192,9 +198,12 @@ void Translate(const platform::PlatformEvent &E) {
 }
 
 void PumpBackend() {
-  if (!platform::Video()) return;
   platform::PlatformEvent E;
-  while (platform::Video()->PollEvent(E)) Translate(E);
+  if (platform::Video())
+    while (platform::Video()->PollEvent(E)) Translate(E);
+  // A signal that asks the process to end waits for the main window, to
+  // which it is a close (the program then ends at once).
+  if (Sys().Main.Alive && platform::TakeEndRequest()) PostClose();
 }
 
 bool TakeDueTimer(MSG *Msg) {
@@ -500,6 +509,7 @@ void ResetWindowSystem() {
   WindowSystem &S = Sys();
   S = WindowSystem();
   Input() = InputState();
+  ResetEndRequests();
 }
 HWND MainWindow() { return Sys().Main.Alive ? &Sys().Main.Handle : nullptr; }
 } // namespace platform

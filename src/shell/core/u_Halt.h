@@ -1,6 +1,7 @@
 // Halting ends the process at once, from wherever it is called (also from
 // inside a frame). The regular end halts with status 0, every failure with
-// a non-zero status.
+// a non-zero status. Releasing the back ends on the way out may take at
+// most a second; then the process ends without waiting for them.
 #pragma once
 #include <functional>
 
