@@ -470,7 +470,8 @@ TDemoMachine Tausendstern() {
   M.BackWallZ = 0; // the lit sign on top of the cabinet
   M.Diffuse = 0.9, M.Ambient = 0.45;
   M.EnvironmentMap = false;
-  M.CameraMin = 180, M.CameraMax = 360;
+  // The tall cabinet with its sign needs the distance to fit a 4:3 screen.
+  M.CameraMin = 400, M.CameraMax = 450;
   RisingTones(M);
   return M;
 }
