@@ -229,12 +229,10 @@ public:
   }
 
   // The views of the camera: the machine pictures' (slightly from above,
-  // at the largest distance); the one a new player starts with (the state
+  // at the start distance); the one a new player starts with (the state
   // file's defaults: distance 300 within the machine's limits, pitch 17 on
   // lever machines); and where F9 glides to (front, the largest distance).
-  TView PictureView() const {
-    return {Machine.IsLeverMachine ? 8.0f : 4.0f, CameraDistanceMax > 0 ? CameraDistanceMax : 300.0f};
-  }
+  TView PictureView() const { return {Machine.IsLeverMachine ? 8.0f : 4.0f, DefaultView().Distance}; }
   TView DefaultView() const {
     float D = 300.0f;
     if (D > CameraDistanceMax) D = CameraDistanceMax;

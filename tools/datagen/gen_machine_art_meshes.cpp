@@ -559,7 +559,7 @@ void LeverMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   } else {
     // The coin for the next game stands in a small window right of the
     // reels and drops into the machine as the lever is pulled.
-    Vec3 Rest = V3(K.HalfWidth - 9.5f, Line, K.FrontZ - 2.5f);
+    Vec3 Rest = V3(float(machineart::LeverCoinWindowX(M)), Line, K.FrontZ - 2.5f);
     W.WriteScrambled(Dir + "PLAYCOIN.K7M", PlayCoin(Rest,
                                                     {{30, V3(Rest.X, Rest.Y - 8, Rest.Z)},
                                                      {60, V3(Rest.X, Rest.Y - 14, Rest.Z + 16)},

@@ -4,6 +4,7 @@
 // the machine folders.
 #pragma once
 #include <string>
+#include <vector>
 #include "demo_machines.h"
 
 namespace machineart {
@@ -70,5 +71,34 @@ inline int LeverReelCount(const demo::TDemoMachine &M) {
     if (R.X != 0 || R.Y != 0 || R.Z != 0) ++N;
   return N;
 }
+// The lever machine's reel window: half its width, and the width of the
+// painted frame around it (narrower on the coin-window machines, whose
+// coin window stands right of it).
+inline double LeverWindowHalfWidth(const demo::TDemoMachine &M) {
+  return M.Reels[LeverReelCount(M) - 1].X + ReelWidth(M) / 2 + 2;
+}
+inline double LeverWindowFrame(const demo::TDemoMachine &M) { return M.JackpotMax > 0 ? 5 : 4; }
+inline double LeverCoinWindowX(const demo::TDemoMachine &M) {
+  return LeverWindowHalfWidth(M) + LeverWindowFrame(M) + 6.5;
+}
+
+// What is printed on a cabinet front and what stands on it, in the
+// cabinet's units (x right, y up): the painted panels, the printed labels
+// (texts, and the symbols of a painted win plan) and the parts the meshes
+// put in front of the picture (windows and their frames, keys, lamps,
+// displays, the coin slot).
+struct Box {
+  double X0, Y0, X1, Y1;
+  std::string What;
+};
+struct FrontLayout {
+  Box Front;                       // the printable front inside its chrome frame
+  std::vector<Box> Panels, Labels, Parts;
+};
+// The layout of a demo machine's front, as its front picture is drawn.
+FrontLayout LayoutOf(const demo::TDemoMachine &M);
+// What is wrong with a layout: a label that leaves the panel it stands on
+// (or the front), or overlaps another label or a part. Empty when nothing.
+std::vector<std::string> LayoutFaults(const FrontLayout &L);
 
 } // namespace machineart
