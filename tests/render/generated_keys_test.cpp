@@ -10,6 +10,9 @@
 
 namespace {
 
+// The demo machines of the generated data folder.
+const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "TAUSENDSTERN.txt"};
+
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
   void TearDown() override {
@@ -67,7 +70,7 @@ protected:
 };
 
 TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
-  for (const char *Entry : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}) {
+  for (const char *Entry : DemoEntries) {
     Load(Entry);
     ASSERT_NE(SlotModel(SlotKey), nullptr) << Entry << " has no key mesh";
     const std::vector<TKey> K = Keys();
@@ -78,7 +81,7 @@ TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
 }
 
 TEST_F(GeneratedKeysTest, InTheLikelihoodCalculationARayThroughAReelOrDiscSetsItsFlag) {
-  for (const char *Entry : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}) {
+  for (const char *Entry : DemoEntries) {
     Load(Entry);
     TMachine &M = Machine;
     GameState = GameStateLikelihood;

@@ -43,7 +43,9 @@ inline std::string BuildFolder() {
 }
 
 // The demo machines' definition files, in the data folder's order.
-inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
+inline std::vector<std::string> DemoMachines() {
+  return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "TAUSENDSTERN.txt"};
+}
 
 inline void StopEngine(TQVEngine *&E);
 
@@ -161,7 +163,10 @@ public:
     M.TrayCoins = M.HasCreditDisplay ? 0 : 12;
     M.TrayCoinAlpha = 255;
     M.SpinAngle = 0.7f;
-    M.BetStep = M.PrevBetStep = 1;
+    // The lowest bet the machine allows.
+    M.BetStep = 1;
+    while (M.IsLeverMachine && M.BetStep < 8 && !M.BetStepAllowed[M.BetStep]) ++M.BetStep;
+    M.PrevBetStep = M.BetStep;
     M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
     // Reels standing (or, turning, all running) without a swing.
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;

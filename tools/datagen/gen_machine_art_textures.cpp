@@ -429,6 +429,7 @@ struct Theme {
 Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
   if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
+  if (M.Name == "RAUSCHGOLD") return {Hex(0x0E5A3A), Hex(0x021A10), Hex(0xFFD24A), Hex(0xFFFFFF), Hex(0xFFE680)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
@@ -611,6 +612,14 @@ void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     Plate(C, F, D[4].X - 5, Cy - 6.5, D[0].X + 5, Cy + 6.5, Hex(0x100404), T.Accent, "credit display");
     double Bx0 = D[2].X + D[5].X - 5, Bx1 = D[0].X + D[5].X + 5;
     Plate(C, F, Bx0, Cy - 6.5, Bx1, Cy + 6.5, Hex(0x100404), T.Accent, "bet display");
+    // A machine of whole bets shows their cents printed.
+    if (M.Line93.substr(0, 3).find('1') == std::string::npos) {
+      Canvas Zero = artsym::SevenSegment(0, 120, 170, Hex(0xFF2A1A));
+      for (int i = 0; i < 2; ++i) {
+        double X = D[i].X + D[5].X, Y = D[i].Y + D[5].Y;
+        C.DrawInto(Zero, F.X(X - 2.7), F.Y(Y + 4.05), F.X(X + 2.7), F.Y(Y - 4.05));
+      }
+    }
     // Decimal commas between units and 10 cents.
     for (double Ox : {0.0, D[5].X}) {
       double X = (D[1].X + D[2].X) / 2 + Ox;
@@ -629,11 +638,14 @@ void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 14, 4, T.Accent, 15);
     Label(C, F, "AUSZAHLUNG", M.Cashout[0].X, M.Cashout[0].Y + 10, 3.6, T.Accent, 19);
     // Ladder backing columns with their lamps, the titles above.
-    for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent, "ladder");
+    if (M.RiskAndPanel[0] == '1')
+      for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent, "ladder");
     for (int i = 0; i < 24; ++i)
       if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 18, 7.7, "ladder lamp");
-    Label(C, F, "RISIKO", -62, 77.5, 4.2, T.Accent, 19);
-    Label(C, F, "RISIKO", 62, 77.5, 4.2, T.Accent, 19);
+    if (M.RiskAndPanel[0] == '1') {
+      Label(C, F, "RISIKO", -62, 77.5, 4.2, T.Accent, 19);
+      Label(C, F, "RISIKO", 62, 77.5, 4.2, T.Accent, 19);
+    }
     LeverWinPlan(C, F, M, Crown, -47, 47, -85, -37);
   } else {
     // The coin window right of the reels and the nudge labels.
@@ -653,7 +665,7 @@ void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
     LeverWinPlan(C, F, M, Crown, -66, 66, -85, -37);
   }
-  Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
+  if (M.Keys[0].X != 0 || M.Keys[0].Y != 0) Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
   Label(C, F, "M\xDCNZEN", 0, -105.2, 3.6, T.Accent);
   Part(F, 0, -94, 88, 16, "coin tray");
 }
@@ -953,6 +965,8 @@ void Generate(datagen::DataWriter &W) {
       Save(W, Dir, "BACK.K7G", LeverBack(M), false);
       if (M.Name == "FUNKELFUCHS")
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1E4A2A), Hex(0x2E6A3A), Hex(0x8A5A2A), Hex(0x3A200A)), false);
+      else if (M.Name == "RAUSCHGOLD")
+        Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1A3A2A), Hex(0x2A4E3A), Hex(0x7A5A2A), Hex(0x32200A)), false);
       else
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x5A1A14), Hex(0x7A2A1E), Hex(0x9A6A3A), Hex(0x4A2A12)), false);
     } else {

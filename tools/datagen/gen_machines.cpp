@@ -1,4 +1,4 @@
-// The demo machines: three definition files under Machines\, written block
+// The demo machines: one definition file each under Machines\, written block
 // by block in the order of the file, with a label line wherever the reader
 // skips a line. Each block checks that it starts at the line this writer
 // expects, so a miscounted block stops the generator.
@@ -6,6 +6,8 @@
 //                 and progressive jackpot, three reels
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
+//   RAUSCHGOLD    lever machine with five reels, a credit display and
+//                 a jackpot, holds and no ladder, on the neutral wall
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
 // Positions are in the cabinet's units: x to the right, y up, the front at
@@ -352,6 +354,71 @@ TDemoMachine Messingkrone() {
   return M;
 }
 
+// RAUSCHGOLD: five reels behind one wide window, a hold key under each, a
+// credit display with a progressive jackpot and high bets (1.00 to 3.00),
+// no ladder; the game screen stands on the neutral wall.
+TDemoMachine Rauschgold() {
+  TDemoMachine M;
+  M.File = "RAUSCHGOLD.txt";
+  M.Name = "RAUSCHGOLD";
+  M.RiskAndPanel = "00";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "50810"; // 160 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 20;
+  M.SpinSpeed = 28;
+  M.WinPause = 700;
+  M.MenuLookAtHeight = 12;
+  M.CoinLimit = 30;
+  M.CreditCap = 200;
+  M.ForcedPayoutRest = 50;
+  M.JackpotCodeMin = 10; // a jackpot below the top bet pays 10..24 bets
+  M.JackpotCodeRange = 15;
+  M.JackpotMax = 99999;
+  M.JackpotStart = 20000;
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -88, M.TrayZBase = -99;
+  M.Line93 = "00011100"; // 1.00, 2.00 and 3.00
+  M.Line94 = "10011";    // holds stay through a win and a change of the bet; the neutral wall
+  M.StopAngleOffset = 9;
+  M.KeyZ = -20;
+  for (int r = 0; r < 5; ++r) M.Keys[r] = {-48.0 + 24 * r, -24};
+  M.Keys[7] = {62, -24};  // start
+  M.Keys[8] = {-62, -24}; // bet
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  double DigitX[5] = {20, 13, 3, -4, -11};
+  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
+  M.CreditDigits[5] = {-52, 0};
+  M.CreditDigits[6] = {24, 84};
+  for (int r = 0; r < 5; ++r) M.Reels[r] = {-48.0 + 24 * r, 44, 24.5};
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {38, 2, -20.4};
+  M.CoinSlot[0] = {58, -52, -20};
+  M.LookAtHeight = 8;
+  M.Cashout[0] = {-58, -52, -20};
+  int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
+  int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
+  int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
+  int R4[20] = {1, 3, 2, 4, 1, 5, 3, 2, 1, 4, 6, 2, 3, 1, 5, 7, 2, 4, 1, 3};
+  int R5[20] = {4, 1, 2, 3, 5, 1, 4, 2, 6, 3, 1, 2, 7, 4, 1, 3, 5, 2, 1, 6};
+  for (int p = 0; p < 20; ++p) {
+    M.Strip[0][p] = Pair(R1[p], R4[p]); // reel 4 rides on the first strip
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], R5[p]); // reel 5 on the third
+  }
+  // Five reels: d1 x 10^7 + ... + d5 x 1000 + win in bets; five sevens
+  // win the jackpot.
+  long Table[] = {77777089, 66666150, 55555100, 44444060, 33333040, 22222030, 11111020,
+                  77700015, 11100003, 11000001};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 29;
+  M.Light[0] = -0.2, M.Light[1] = -0.8, M.Light[2] = 0.7;
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  M.CameraMin = 160, M.CameraMax = 320;
+  RisingTones(M);
+  return M;
+}
+
 // The disc machine's cabinet stands 160 wide (x -80..80) and 250 high
 // (y -125..125) with a lit sign on top; three discs of radius 36 turn 3 to
 // 5 units behind the front, each seen through a window over its top, where
@@ -479,7 +546,7 @@ TDemoMachine Tausendstern() {
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
-  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Tausendstern()};
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Rauschgold(), Tausendstern()};
   return All;
 }
 

@@ -394,6 +394,7 @@ void Generate(datagen::DataWriter &Out) {
   const MachineSounds Machines[] = {
       {"FUNKELFUCHS", true, 1.0, 100},
       {"MESSINGKRONE", true, 1.12, 200},
+      {"RAUSCHGOLD", true, 0.94, 400},
       {"TAUSENDSTERN", false, 1.0, 300},
   };
   for (const MachineSounds &M : Machines) {
