@@ -11,7 +11,8 @@
 namespace {
 
 // The demo machines of the generated data folder.
-const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "TAUSENDSTERN.txt"};
+const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "SILBERTALER.txt",
+                                   "TAUSENDSTERN.txt"};
 
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
@@ -26,8 +27,9 @@ protected:
     Machine.Phase = 30; // a game runs: no hold is toggled
   }
   // The flag of key i: 0..8 the Hover index, -1 HoverBetCoin.
+  // A key that stops two carriers sets a second flag as well.
   struct TKey {
-    int Index, Flag;
+    int Index, Flag, Also = -2;
   };
   std::vector<TKey> Keys() const {
     const TMachine &M = Machine;
@@ -40,6 +42,9 @@ protected:
     } else if (M.KeyCount == 3) {
       for (int i = 0; i < 3; ++i)
         K.push_back({i, i});
+    } else if (M.KeyCount == 2) {
+      K.push_back({0, 0});
+      K.push_back({1, 1, 2});
     }
     if (M.HasRiskLadder) {
       K.push_back({5, 5});
@@ -64,7 +69,7 @@ protected:
     AimThrough(M.KeyX[Key.Index], M.KeyY[Key.Index], M.KeyZ);
     Game.RenderMachine();
     for (int i = 0; i <= 18; ++i)
-      EXPECT_EQ(M.Hover[i], i == Key.Flag ? 1 : 0) << Machine_ << " key " << Key.Index << ": flag " << i;
+      EXPECT_EQ(M.Hover[i], i == Key.Flag || i == Key.Also ? 1 : 0) << Machine_ << " key " << Key.Index << ": flag " << i;
     EXPECT_EQ(M.HoverBetCoin, Key.Flag == -1 ? 1 : 0) << Machine_ << " key " << Key.Index;
   }
 };

@@ -122,6 +122,105 @@ Canvas LeverReelAtlas(const TDemoMachine &M, bool Crown) {
   return A;
 }
 
+// A band of the atlas smeared along u, wrapping within [X0, X0 + W).
+void BlurBand(Canvas &A, int X0, int Y0, int W, int H, int Taps) {
+  for (int y = Y0; y < Y0 + H && y < A.H; ++y) {
+    std::vector<RGBA> Row(static_cast<size_t>(W));
+    for (int x = 0; x < W; ++x) {
+      RGBA S;
+      for (int k = 0; k < Taps; ++k) {
+        int Sx = ((x + k - Taps / 2) % W + W) % W;
+        const RGBA &P = A.At(X0 + Sx, y);
+        S.R += P.R, S.G += P.G, S.B += P.B;
+      }
+      S.R /= float(Taps), S.G /= float(Taps), S.B /= float(Taps), S.A = 1;
+      Row[size_t(x)] = S;
+    }
+    for (int x = 0; x < W; ++x) A.At(X0 + x, y) = Row[size_t(x)];
+  }
+}
+
+// The strip of one window of a disc machine's reels into the band
+// (X0, Y0, W, H) of the atlas: symbol p centred at u = p / n of the band,
+// upright as the window shows it. An upright reel's strip runs downwards
+// with u and its width with v; a tilted reel (turned about an upright
+// axis) shows the strip running to the left with u and its width
+// downwards with v.
+void DiscReelStrip(Canvas &A, float X0, float Y0, float W, float H, const std::vector<int> &Symbols, bool Tilted,
+                   float ArcWorld, float WidthWorld) {
+  const int N = int(Symbols.size());
+  const float Slot = W / float(N);
+  A.Clip(int(std::floor(X0)), int(std::floor(Y0)), int(std::ceil(X0 + W)), int(std::ceil(Y0 + H)));
+  A.VGradient(X0, Y0, X0 + W, Y0 + H, Hex(0xF4F6FF), Hex(0xE4E8F4));
+  const float Tu = Slot / ArcWorld, Tv = H / WidthWorld; // texels per unit
+  const float Side = std::min(ArcWorld * 0.86f, WidthWorld * 0.86f);
+  std::map<int, Canvas> Drawn;
+  for (int p = 0; p < N; ++p) {
+    const int Code = Symbols[size_t(p)];
+    float Cu = X0 + Slot * float(p), Cv = Y0 + H / 2;
+    for (float Shift : {-W, 0.0f, W}) {
+      if (Code == 0) break;
+      if (!Drawn.count(Code)) Drawn[Code] = artsym::DiscSymbol(Code, 160);
+      const Canvas &S = Drawn[Code];
+      if (Tilted) {
+        float Kx = Side * Tu / float(S.W), Ky = Side * Tv / float(S.H);
+        A.Draw(S, {Cu + Shift + Kx * float(S.W) / 2, Cv - Ky * float(S.H) / 2}, {-Kx, 0}, {0, Ky});
+      } else {
+        float Ey = Side * Tu / float(S.H), Ex = Side * Tv / float(S.W);
+        A.Draw(S, {Cu + Shift - Ey * float(S.H) / 2, Cv - Ex * float(S.W) / 2}, {0, Ex}, {Ey, 0});
+      }
+    }
+    float Lu = Cu + Slot / 2;
+    A.Rect(Lu - 0.6f, Y0 + H * 0.06f, Lu + 0.6f, Y0 + H * 0.94f, Hex(0xB8C0D8, 0.6f));
+  }
+  A.Rect(X0, Y0, X0 + W, Y0 + H * 0.05f, Hex(0x8A93B0));
+  A.Rect(X0, Y0 + H * 0.95f, X0 + W, Y0 + H, Hex(0x8A93B0));
+  A.NoClip();
+}
+
+// The reel-strip atlas of a disc machine with reels: per window a sharp
+// and a blurred band where the renderer's cells take them (tilted: sharp
+// bands 31/256 high and 125/128 wide from v 0 on, blurred ones half as
+// large from v 155/256 on; upright: bands 83/512 by 63/64).
+Canvas DiscReelAtlas(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x202020));
+  const bool Tilted = machineart::DiscReelsTilted(M);
+  const float F = float(A.W);
+  const float Width = machineart::DiscReelWidth(M);
+  for (int w : machineart::DiscWindowsShown(M)) {
+    const int r = machineart::DiscWindowReel(w);
+    const int N = r == 1 ? M.SymbolsMiddle : M.SymbolsOuter;
+    std::vector<int> S;
+    for (int p = 0; p < N; ++p) {
+      long V = M.Strip[r][p];
+      // The outer reels: upper symbols in the first (or only) window,
+      // lower symbols in the second.
+      S.push_back(int(r == 1 ? V % 100 : (w == 1 || w == 4 ? V % 100 : V / 100)));
+    }
+    const float Arc = 2 * Pi * machineart::DiscReelRadius / float(N);
+    float SharpV, BlurV, SharpW, SharpH, BlurW, BlurH;
+    if (Tilted) {
+      static const float Sv[5] = {0, 31 / 256.0f, 62 / 256.0f, 93 / 256.0f, 124 / 256.0f};
+      static const float Bv[5] = {155 / 256.0f, 341 / 512.0f, 93 / 128.0f, 403 / 512.0f, 217 / 256.0f};
+      SharpV = Sv[w], BlurV = Bv[w], SharpW = 125 / 128.0f, SharpH = 31 / 256.0f, BlurW = 125 / 256.0f, BlurH = 31 / 512.0f;
+    } else {
+      static const float Sv[5] = {1 / 512.0f, 0, 43 / 256.0f, 171 / 512.0f, 0};
+      static const float Bv[5] = {0.5f, 0, 341 / 512.0f, 213 / 256.0f, 0};
+      SharpV = Sv[w], BlurV = Bv[w], SharpW = BlurW = 63 / 64.0f, SharpH = BlurH = 83 / 512.0f;
+    }
+    DiscReelStrip(A, 0, SharpV * F, SharpW * F, SharpH * F, S, Tilted, Arc, Width);
+    // The blurred band: the sharp one scaled into place and smeared by
+    // about a symbol.
+    Canvas Band(int(std::lround(SharpW * F)), int(std::lround(SharpH * F)));
+    for (int y = 0; y < Band.H; ++y)
+      for (int x = 0; x < Band.W; ++x) Band.At(x, y) = A.At(x, std::min(A.H - 1, int(SharpV * F) + y));
+    const int Bx1 = int(std::lround(BlurW * F)), By0 = int(std::lround(BlurV * F)), By1 = int(std::lround((BlurV + BlurH) * F));
+    A.DrawInto(Band, 0, float(By0), float(Bx1), float(By1));
+    BlurBand(A, 0, By0, Bx1, By1 - By0, std::max(3, int(float(Bx1) / float(N) * 1.4f)));
+  }
+  return A;
+}
+
 // A disc: 24 (or 20) positions, symbol p at the angle 90 - p x step (it
 // stands at the top when the disc has turned by p steps); the outer ring
 // carries the upper symbols, the inner one the lower symbols.
@@ -310,12 +409,19 @@ void DrumStrip(Canvas &A, double Su, double Sv, double Ou, double Ov, int Faces,
 Canvas DiscLamps(const TDemoMachine &M) {
   Canvas A(1024, 1024, Hex(0x181818));
   // The stop keys: the first key's cell and the one the second and third
-  // key share; the front names the disc under each key.
+  // key share (with three keys the front names the carrier under each);
+  // with two keys the second stops the middle and the right carrier, with
+  // one key it stops them all.
+  const bool Reels = machineart::DiscHasReels(M);
+  const std::string Carrier = Reels ? "WALZE" : "SCHEIBE", Carriers = Reels ? "WALZEN" : "SCHEIBEN";
+  const int Keys = M.KeysAndStart[0] - '0';
+  const std::string First = Keys == 1 ? "ALLE " + Carriers : Keys == 2 ? Carrier + " 1" : Carrier;
+  const std::string Second = Keys == 2 ? Carriers + " 2 + 3" : Carrier;
   for (bool Lit : {false, true}) {
     Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.158203125 : 0.001953125,
-        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE"));
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, First));
     Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
-        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE"));
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, Second));
     Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875, artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
     Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
         artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
@@ -339,6 +445,10 @@ Canvas DiscLamps(const TDemoMachine &M) {
     for (bool Lit : {false, true})
       Put(A, 0.10546875, 0.10546875, 0.23828125 + c * 0.10546875, r * 0.10546875 + (Lit ? 0.3203125 : 0.001953125),
           artsym::Lamp(Label, Col, Lit, Aspect, Round, 128, Small));
+  }
+  if (machineart::DigitalCounters(M)) {
+    Digits(A, Hex(0xFF2A1A));
+    return A;
   }
   // Drums: the 10-cent band and the unit band with the "10" of the big
   // tens drum at its left end.
@@ -430,6 +540,7 @@ Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
   if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
   if (M.Name == "RAUSCHGOLD") return {Hex(0x0E5A3A), Hex(0x021A10), Hex(0xFFD24A), Hex(0xFFFFFF), Hex(0xFFE680)};
+  if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
@@ -670,11 +781,13 @@ void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   Part(F, 0, -94, 88, 16, "coin tray");
 }
 
-// The front picture of the disc machine.
+// The front picture of a disc machine.
 void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   Theme T = ThemeOf(M);
+  const bool Reels = machineart::DiscHasReels(M), Ladder = M.RiskAndPanel[0] == '1';
+  const bool Digital = machineart::DigitalCounters(M);
   C.VGradient(0, 0, float(C.W), float(C.H), T.Top, T.Bottom);
-  Sparkles(C, F, 120, 4711u, T.Accent);
+  Sparkles(C, F, 120, 4711u + uint32_t(M.Name.size()), T.Accent);
   // Header and series strip.
   C.Glow(F.X(0), F.Y(114), F.S(70), T.Light, 0.6f);
   art::Serif().OutlinedText(C, M.Name, F.X(0), F.Y(114), F.S(12), T.Accent, Hex(0x100020), F.S(0.9), 0.5f, F.S(130));
@@ -682,57 +795,107 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     double Wd = std::min(130.0, double(art::Serif().Width(M.Name, F.S(12))) / double(F.S(1)));
     F.L->Labels.push_back({-Wd / 2, 108, Wd / 2, 120, M.Name});
   }
-  Plate(C, F, -60, 91.5, 60, 104.5, Hex(0x000000, 0.55f), T.Accent, "series");
-  for (int i = 0; i < M.SeriesLampCount; ++i) Part(F, M.SeriesLamps[i].X, M.SeriesLamps[i].Y, 10.4, 10.4, "series lamp");
-  Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 11);
-  // Win plan.
-  Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent, "win plan");
-  for (int i = 0; i < M.WinPlanLampCount; ++i) {
-    bool Round = M.WinPlanShape[i] == 0;
-    Part(F, M.WinPlanLamps[i].X, M.WinPlanLamps[i].Y, Round ? 9.6 : 11.5, Round ? 9.6 : 9, "win plan lamp");
+  if (M.SeriesLampCount > 0) {
+    Plate(C, F, -60, 91.5, 60, 104.5, Hex(0x000000, 0.55f), T.Accent, "series");
+    for (int i = 0; i < M.SeriesLampCount; ++i) Part(F, M.SeriesLamps[i].X, M.SeriesLamps[i].Y, 10.4, 10.4, "series lamp");
+    Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 11);
   }
-  Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 53, 3.0, T.Ink, 80);
-  // Disc windows: frames and the marks of the two lines.
-  for (int r = 0; r < 3; ++r) {
-    double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
-    double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
-    WindowFrame(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
-                Hex(0x000000), T.Accent);
-    std::vector<double> Lines = r == 1 ? std::vector<double>{(0.5 + 0.97) / 2}
-                                       : std::vector<double>{(machineart::UpperRing0 + machineart::UpperRing1) / 2,
-                                                             (machineart::LowerRing0 + machineart::LowerRing1) / 2};
-    for (double L : Lines)
+  // Win plan.
+  if (M.WinPlanLampCount > 0) {
+    Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent, "win plan");
+    for (int i = 0; i < M.WinPlanLampCount; ++i) {
+      bool Round = M.WinPlanShape[i] == 0;
+      Part(F, M.WinPlanLamps[i].X, M.WinPlanLamps[i].Y, Round ? 9.6 : 11.5, Round ? 9.6 : 9, "win plan lamp");
+    }
+    Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 53, 3.0, T.Ink, 80);
+  }
+  if (Reels && machineart::DiscReelWindows(M) == 5) {
+    Plate(C, F, -40, -4, 40, 8, Hex(0x000000, 0.45f), T.Accent, "lines");
+    Label(C, F, "ZWEI GEWINNLINIEN", 0, 3.6, 3.6, T.Ink, 70);
+    Label(C, F, "JOKER IN DER MITTE Z\xC4HLT F\xDCR BEIDE", 0, -0.6, 2.6, T.Accent, 72);
+  }
+  if (Reels) {
+    // Reel windows with the marks of the lines: the upper line through the
+    // first windows of the outer reels, the lower one through their second
+    // windows, the middle reel serving both.
+    for (int w : machineart::DiscWindowsShown(M)) {
+      machineart::WindowBox B = machineart::DiscReelWindow(M, w);
+      WindowFrame(C, F, B.X0 - 4, B.Y0 - 4, B.X1 + 4, B.Y1 + 4, Hex(0x000000), T.Accent);
       for (double Side : {-1.0, 1.0}) {
-        float X = F.X(Cx + Side * (machineart::DiscWindowHalfWidth + 2.6)), Y = F.Y(Cy + R * L);
+        float X = F.X((B.X0 + B.X1) / 2 + Side * ((B.X1 - B.X0) / 2 + 2.6)), Y = F.Y((B.Y0 + B.Y1) / 2);
         float D = F.S(2.2) * float(Side);
         C.Polygon({{X - D, Y - F.S(2.2)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(2.2)}}, Hex(0xFF2A1A));
       }
+    }
+  } else {
+    // Disc windows: frames and the marks of the two lines.
+    for (int r = 0; r < 3; ++r) {
+      double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
+      double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
+      WindowFrame(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
+                  Hex(0x000000), T.Accent);
+      std::vector<double> Lines = r == 1 ? std::vector<double>{(0.5 + 0.97) / 2}
+                                         : std::vector<double>{(machineart::UpperRing0 + machineart::UpperRing1) / 2,
+                                                               (machineart::LowerRing0 + machineart::LowerRing1) / 2};
+      for (double L : Lines)
+        for (double Side : {-1.0, 1.0}) {
+          float X = F.X(Cx + Side * (machineart::DiscWindowHalfWidth + 2.6)), Y = F.Y(Cy + R * L);
+          float D = F.S(2.2) * float(Side);
+          C.Polygon({{X - D, Y - F.S(2.2)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(2.2)}}, Hex(0xFF2A1A));
+        }
+    }
   }
-  // The risk ladder on its panels.
+  // The panels beside the carriers, and the risk ladder on them.
   if (M.RiskAndPanel[1] == '1')
-    for (double X : {-56.0, 56.0}) Part(F, X, 22, 17, 100, "risk-info panel");
+    for (double X : {-56.0, 56.0}) Part(F, X, 22, 17, 100, "information panel");
   for (int i = 0; i < 16; ++i)
     if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 15, 6.4, "ladder lamp");
-  // Running light, drums, keys.
-  Plate(C, F, -46, -32, 46, -8, Hex(0x000000, 0.45f), T.Accent, "running light");
+  // Running light.
+  bool RunLight = false;
   for (int k = 0; k < 14; ++k)
-    if (M.RunLightValue[k] > 0) Part(F, M.RunLights[k].X, M.RunLights[k].Y, 15, 7.5, "running light lamp");
-  Label(C, F, "LAUFLICHT", 0, -5, 3.2, T.Accent, 30);
-  Plate(C, F, -50, -51, -13, -37, Hex(0x000000), T.Accent, "credit drums");
-  Plate(C, F, 26, -51, 50, -37, Hex(0x000000), T.Accent, "counter drums");
-  for (int i = 0; i < 5; ++i)
-    Part(F, M.CreditDigits[i].X, M.CreditDigits[i].Y, machineart::DrumWidth + 1, 2 * machineart::DrumWindowHalfHeight,
-         "drum window");
-  C.Circle(F.X((M.CreditDigits[0].X + M.CreditDigits[1].X) / 2 + 0.6), F.Y(-47), F.S(0.9), Hex(0xFFFFFF));
-  Label(C, F, "KREDIT  DM", -31.5, -34.6, 3.0, T.Accent, 36);
-  Label(C, F, "SONDERSPIELE", 38, -34.6, 3.0, T.Accent, 24);
-  for (int i = 0; i < 3; ++i) Part(F, M.Keys[i].X, M.Keys[i].Y, 20, 13.2, "stop key");
-  static const char *const Discs[3] = {"LINKS", "MITTE", "RECHTS"};
-  for (int i = 0; i < 3; ++i) Label(C, F, Discs[i], M.Keys[i].X, M.Keys[i].Y - 9.2, 3.0, T.Accent, 18);
+    if (M.RunLightValue[k] > 0) {
+      RunLight = true;
+      Part(F, M.RunLights[k].X, M.RunLights[k].Y, 15, 7.5, "running light lamp");
+    }
+  if (RunLight) {
+    Plate(C, F, -46, -32, 46, -8, Hex(0x000000, 0.45f), T.Accent, "running light");
+    Label(C, F, "LAUFLICHT", 0, -5, 3.2, T.Accent, 30);
+  }
+  // Credit and special games: behind drum windows or on digits.
+  const demo::XY *D = M.CreditDigits;
+  const int CreditDigits = Digital ? 4 : 3, GameDigits = Digital ? 3 : 2;
+  double Cx0 = 1e9, Cx1 = -1e9, Gx0 = 1e9, Gx1 = -1e9;
+  for (int i = 0; i < CreditDigits; ++i) Cx0 = std::min(Cx0, D[i].X), Cx1 = std::max(Cx1, D[i].X);
+  for (int i = 0; i < GameDigits; ++i) Gx0 = std::min(Gx0, D[CreditDigits == 4 ? 4 + i : 3 + i].X),
+                                        Gx1 = std::max(Gx1, D[CreditDigits == 4 ? 4 + i : 3 + i].X);
+  const double Cy = D[0].Y;
+  Plate(C, F, Cx0 - 7, Cy - 7, Cx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "credit display");
+  if (M.SpecialAndCounterRule[0] != '0')
+    Plate(C, F, Gx0 - 7, Cy - 7, Gx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "special-game display");
+  if (Digital) {
+    for (int i = 0; i < 7; ++i) Part(F, D[i].X, D[i].Y, 6, 9, "digit");
+    // The comma between units and 10 cents.
+    C.Circle(F.X((D[1].X + D[2].X) / 2), F.Y(Cy - 3.6), F.S(0.8), Hex(0xFF2A1A));
+  } else {
+    for (int i = 0; i < 5; ++i)
+      Part(F, D[i].X, D[i].Y, machineart::DrumWidth + 1, 2 * machineart::DrumWindowHalfHeight, "drum window");
+    C.Circle(F.X((D[0].X + D[1].X) / 2 + 0.6), F.Y(Cy - 3), F.S(0.9), Hex(0xFFFFFF));
+  }
+  Label(C, F, "KREDIT  DM", (Cx0 + Cx1) / 2, Cy + 9.4, 3.0, T.Accent, 36);
+  if (M.SpecialAndCounterRule[0] != '0') Label(C, F, "SONDERSPIELE", (Gx0 + Gx1) / 2, Cy + 9.4, 3.0, T.Accent, 24);
+  // Keys: with three stop keys the front names the carrier under each.
+  const int Keys = M.KeysAndStart[0] - '0';
+  for (int i = 0; i < Keys; ++i) Part(F, M.Keys[i].X, M.Keys[i].Y, 20, 13.2, "stop key");
+  if (Keys == 3) {
+    static const char *const Names[3] = {"LINKS", "MITTE", "RECHTS"};
+    for (int i = 0; i < 3; ++i) Label(C, F, Names[i], M.Keys[i].X, M.Keys[i].Y - 9.2, 3.0, T.Accent, 18);
+  }
   for (int i = 5; i < 8; ++i)
     if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Part(F, M.Keys[i].X, M.Keys[i].Y, 12.5, 12.5, "key");
-  Label(C, F, "RISIKO", M.Keys[5].X, M.Keys[5].Y - 9.6, 3.0, T.Accent, 14);
-  Label(C, F, "RISIKO", M.Keys[6].X, M.Keys[6].Y - 9.6, 3.0, T.Accent, 14);
+  if (Ladder) {
+    Label(C, F, "RISIKO", M.Keys[5].X, M.Keys[5].Y - 9.6, 3.0, T.Accent, 14);
+    Label(C, F, "RISIKO", M.Keys[6].X, M.Keys[6].Y - 9.6, 3.0, T.Accent, 14);
+  }
   Part(F, M.CoinInsert[0].X, M.CoinInsert[0].Y, 8, 8, "coin lamp");
   Part(F, M.CoinSlot[0].X, M.CoinSlot[0].Y, 12, 20, "coin slot");
   Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y - 13.5, 3.0, T.Accent, 14);
@@ -762,6 +925,54 @@ Canvas FrontPicture(const TDemoMachine &M, int W, int H, FrontLayout *Layout = n
   Lever ? LeverFront(C, F, M) : DiscFront(C, F, M);
   if (Layout) *Layout = L;
   return C;
+}
+
+// An information panel of a disc machine without a ladder: the wins of
+// the symbols on the left, the special games on the right.
+void InfoPanel(Canvas &P, const TDemoMachine &M, int Side) {
+  const RGBA Gold = Hex(0xFFD23A), Ink = Hex(0xFFFFFF);
+  std::vector<std::string> Lines;
+  if (Side == 0) {
+    art::Bold().Text(P, "GEWINNE", 86, 44, 30, Gold, 0.5f, 150);
+    art::Bold().Text(P, "JE LINIE", 86, 84, 24, Gold, 0.5f, 150);
+    std::vector<int> Codes;
+    for (int S : {0, 2})
+      for (int p = 0; p < M.SymbolsOuter; ++p)
+        for (long V : {M.Strip[S][p] / 100, M.Strip[S][p] % 100})
+          if (V > 0 && V < 91 && std::find(Codes.begin(), Codes.end(), int(V)) == Codes.end()) Codes.push_back(int(V));
+    std::sort(Codes.rbegin(), Codes.rend());
+    float Y = 150;
+    for (int Code : Codes) {
+      P.DrawInto(artsym::DiscSymbol(Code, 160), 14, Y - 34, 82, Y + 34);
+      char T[32];
+      std::snprintf(T, sizeof T, "%d,%02d", Code * 10 / 100, Code * 10 % 100);
+      art::Bold().Text(P, T, 158, Y, 30, Ink, 1.0f, 76);
+      Y += 88;
+    }
+  } else {
+    art::Bold().Text(P, "SONDER-", 86, 44, 30, Gold, 0.5f, 150);
+    art::Bold().Text(P, "SPIELE", 86, 84, 30, Gold, 0.5f, 150);
+    float Y = 170;
+    for (long E : M.ExtraWin) {
+      if (E == 0) continue;
+      long A = std::labs(E);
+      P.DrawInto(artsym::DiscSymbol(int(A / 100), 160), 14, Y - 34, 82, Y + 34);
+      art::Bold().Text(P, "+" + std::to_string(A % 100), 158, Y, 34, Ink, 1.0f, 76);
+      if (E < 0) art::Bold().Text(P, "OHNE JOKER", 86, Y + 50, 20, Gold, 0.5f, 150);
+      Y += 130;
+    }
+    if (M.SpecialSymbolWin[0] > 0) {
+      P.DrawInto(artsym::DiscSymbol(91, 160), 46, Y - 40, 126, Y + 40);
+      char T[32];
+      std::snprintf(T, sizeof T, "ALLEIN %d,%02d", M.SpecialSymbolWin[0] * 10 / 100, M.SpecialSymbolWin[0] * 10 % 100);
+      art::Bold().Text(P, T, 86, Y + 62, 22, Ink, 0.5f, 150);
+      Y += 150;
+    }
+    char T[32];
+    std::snprintf(T, sizeof T, "GEWINN %d,%02d", M.SpecialGameWin * 10 / 100, M.SpecialGameWin * 10 % 100);
+    art::Bold().Text(P, "IM SONDERSPIEL", 86, Y, 20, Gold, 0.5f, 150);
+    art::Bold().Text(P, T, 86, Y + 34, 24, Ink, 0.5f, 150);
+  }
 }
 
 Canvas Body(const TDemoMachine &M) {
@@ -853,8 +1064,12 @@ Canvas Body(const TDemoMachine &M) {
       P.Rect(0, 1016, 172, 1024, Hex(0xFFD23A));
       P.Rect(0, 0, 8, 1024, Hex(0xFFD23A));
       P.Rect(164, 0, 172, 1024, Hex(0xFFD23A));
-      art::Bold().Text(P, Side == 0 ? "GELD" : "SPIELE", 86, 40, 34, Hex(0xFFD23A), 0.5f, 150);
-      art::Bold().Text(P, "RISIKO", 86, 985, 34, Hex(0xFFD23A), 0.5f, 150);
+      if (M.RiskAndPanel[0] == '1') {
+        art::Bold().Text(P, Side == 0 ? "GELD" : "SPIELE", 86, 40, 34, Hex(0xFFD23A), 0.5f, 150);
+        art::Bold().Text(P, "RISIKO", 86, 985, 34, Hex(0xFFD23A), 0.5f, 150);
+      } else {
+        InfoPanel(P, M, Side);
+      }
       P.Map([](int, int, const RGBA &Q) {
         RGBA R = Q;
         R.A = 1;
@@ -916,7 +1131,7 @@ Canvas LeverBack(const TDemoMachine &M) {
 Canvas DiscSign(const TDemoMachine &M) {
   Canvas C(1024, 256);
   Theme T = ThemeOf(M);
-  C.VGradient(0, 0, 1024, 256, Hex(0x2A3AA0), Hex(0x0A1040));
+  C.VGradient(0, 0, 1024, 256, art::Mix(T.Top, Hex(0xFFFFFF), 0.12f), art::Scale(T.Top, 0.45f));
   Sparkles(C, FrontMap{machineart::DiscCabinet, 1024, 256}, 40, 99u, T.Accent);
   C.Glow(512, 128, 420, T.Light, 0.5f);
   for (float X : {90.0f, 934.0f}) {
@@ -955,7 +1170,9 @@ void Generate(datagen::DataWriter &W) {
     }
     const std::string Dir = machineart::FolderOf(M);
     const bool Lever = machineart::IsLever(M);
-    Save(W, Dir, "SCHEIBEN.K7G", Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : DiscAtlas(M), false);
+    Save(W, Dir, "SCHEIBEN.K7G",
+         Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : machineart::DiscHasReels(M) ? DiscReelAtlas(M) : DiscAtlas(M),
+         false);
     Save(W, Dir, "GLAS.K7P", Body(M), true);
     Save(W, Dir, "LICHTER.K7G", Lever ? LeverLamps(M) : DiscLamps(M), false);
     if (M.RiskAndPanel[0] == '1') Save(W, Dir, "RLICHTER.K7G", RiskLamps(M), false);

@@ -8,6 +8,9 @@
 //                 nudges with an END NUDGE key, no ladder
 //   RAUSCHGOLD    lever machine with five reels, a credit display and
 //                 a jackpot, holds and no ladder, on the neutral wall
+//   SILBERTALER   disc machine with reels in five windows (the outer
+//                 reels in two each), electronic digits, information
+//                 panels and no ladder
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
 // Positions are in the cabinet's units: x to the right, y up, the front at
@@ -543,10 +546,78 @@ TDemoMachine Tausendstern() {
   return M;
 }
 
+// SILBERTALER: a disc machine with reels instead of discs. Its outer
+// reels turn about an upright axis and are each seen in two windows, the
+// upper one showing their upper symbols and the lower one their lower
+// symbols; the middle reel between them serves both lines. Credit and
+// special games stand on electronic digits; there is no ladder, and the
+// panels beside the reels tell the wins.
+TDemoMachine Silbertaler() {
+  TDemoMachine M;
+  M.File = "SILBERTALER.txt";
+  M.Name = "SILBERTALER";
+  M.RiskAndPanel = "01";        // no ladder, the information panels
+  M.ReelDisplay = "21";         // reels in five windows; reel 1 may be spun again
+  M.CountersAndRules = "10";    // digits, rule type 0 (two lines)
+  M.SpecialAndCounterRule = "12";
+  M.KeysAndStart = "21020";     // two stop keys, 200 ms stagger, reel 3 starts first
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 20;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  M.Line93 = "120", M.Line94 = "380"; // reaction delay 120..379 ms
+  M.SpecialGamesMax = 200;
+  M.KeyZ = -20;
+  M.Keys[0] = {-26, -66}, M.Keys[1] = {26, -66};
+  // Credit digits: cents, 10 cents, units, tens; special games: units,
+  // tens, hundreds.
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  double Credit[4] = {-20, -26, -35, -42};
+  for (int i = 0; i < 4; ++i) M.CreditDigits[i] = {Credit[i], -44};
+  double Games[3] = {44, 37, 30};
+  for (int i = 0; i < 3; ++i) M.CreditDigits[4 + i] = {Games[i], -44};
+  // The five windows: reel 1 upper and lower, the middle reel, reel 3
+  // upper and lower; the drums' faces pass 1 behind the front.
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-31, 50, Z}, M.Reels[1] = {-31, 26, Z}, M.Reels[2] = {0, 38, Z};
+  M.Reels[3] = {31, 50, Z}, M.Reels[4] = {31, 26, Z};
+  M.RiskInfoLeftZ = -20.3, M.GlassZ = -20.8, M.RiskInfoRightZ = -20.3;
+  M.Stake = 20;
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 14;
+  M.Cashout[0] = {80, -64, -4};
+  M.CashoutYawLimit = 12;
+  // Symbols are their wins in 10-cent units; 91 on the middle reel is the
+  // joker. The plain game returns about half the stake; special games add.
+  int U1[16] = {2, 8, 4, 0, 12, 6, 16, 4, 0, 20, 6, 2, 30, 0, 8, 4};
+  int L1[16] = {4, 0, 6, 2, 8, 0, 12, 6, 16, 2, 20, 4, 0, 6, 30, 8};
+  int U3[16] = {6, 4, 0, 8, 2, 12, 0, 16, 4, 2, 20, 6, 0, 30, 8, 2};
+  int L3[16] = {2, 6, 4, 12, 0, 8, 20, 2, 6, 16, 4, 0, 30, 8, 2, 12};
+  int Mid[16] = {4, 91, 6, 8, 12, 2, 16, 4, 20, 91, 6, 30, 2, 8, 12, 91};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(U1[p], L1[p]);
+    M.Strip[1][p] = Mid[p];
+    M.Strip[2][p] = Pair(U3[p], L3[p]);
+  }
+  M.SpecialSymbolWin[0] = 4;         // the joker alone pays 0.40
+  M.ExtraWin[0] = 30 * 100 + 10;     // a 30 adds 10 special games
+  M.ExtraWin[1] = -(20 * 100 + 5);   // a 20 without the joker adds 5
+  M.SpecialGameWin = 8;
+  M.BackWallZ = 0;
+  M.Diffuse = 0.9, M.Ambient = 0.5;
+  M.EnvironmentMap = true;
+  M.CameraMin = 400, M.CameraMax = 450;
+  RisingTones(M);
+  return M;
+}
+
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
-  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Rauschgold(), Tausendstern()};
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Rauschgold(), Silbertaler(),
+                                              Tausendstern()};
   return All;
 }
 

@@ -395,6 +395,7 @@ void Generate(datagen::DataWriter &Out) {
       {"FUNKELFUCHS", true, 1.0, 100},
       {"MESSINGKRONE", true, 1.12, 200},
       {"RAUSCHGOLD", true, 0.94, 400},
+      {"SILBERTALER", false, 1.08, 500},
       {"TAUSENDSTERN", false, 1.0, 300},
   };
   for (const MachineSounds &M : Machines) {
