@@ -11,8 +11,8 @@
 namespace {
 
 // The demo machines of the generated data folder.
-const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "SILBERTALER.txt",
-                                   "TAUSENDSTERN.txt"};
+const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "MESSINGKRONE.txt",
+                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
 
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
@@ -90,12 +90,20 @@ TEST_F(GeneratedKeysTest, InTheLikelihoodCalculationARayThroughAReelOrDiscSetsIt
     Load(Entry);
     TMachine &M = Machine;
     GameState = GameStateLikelihood;
+    // The carriers at their positions and their flags: lever reels and
+    // discs by reel; a disc machine's reels by window (windows 1, 3, 4 of
+    // three windows report as 25, 26, 27).
+    std::vector<std::pair<int, int>> Carriers;
     const int Reels = M.IsLeverMachine ? (M.ReelCount > 3 ? (M.ReelCount == 5 ? 5 : 4) : 3) : 3;
-    for (int r = 0; r < Reels; ++r) {
+    if (!M.IsLeverMachine && M.HasReels && M.ReelWindows == 3)
+      Carriers = {{0, 25}, {2, 26}, {3, 27}};
+    else
+      for (int r = 0; r < (!M.IsLeverMachine && M.HasReels ? int(M.ReelWindows) : Reels); ++r) Carriers.push_back({r, 25 + r});
+    for (const auto &[r, Flag] : Carriers) {
       AimThrough(M.ReelX[r], M.ReelY[r], M.ReelZ[r]);
       Game.RenderMachine();
       for (int i = 25; i < 30; ++i)
-        EXPECT_EQ(M.Hover[i], i == 25 + r ? 1 : 0) << Entry << " reel " << r << ": flag " << i;
+        EXPECT_EQ(M.Hover[i], i == Flag ? 1 : 0) << Entry << " carrier " << r << ": flag " << i;
     }
     GameState = GameStatePlay;
   }

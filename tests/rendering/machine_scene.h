@@ -44,7 +44,8 @@ inline std::string BuildFolder() {
 
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() {
-  return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt", "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+  return {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "MESSINGKRONE.txt",
+          "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
 }
 
 inline void StopEngine(TQVEngine *&E);

@@ -540,6 +540,7 @@ Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
   if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
   if (M.Name == "RAUSCHGOLD") return {Hex(0x0E5A3A), Hex(0x021A10), Hex(0xFFD24A), Hex(0xFFFFFF), Hex(0xFFE680)};
+  if (M.Name == "HONIGWALZE") return {Hex(0x7A3A08), Hex(0x1E0A02), Hex(0xFFC84A), Hex(0xFFF4E0), Hex(0xFFA030)};
   if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
@@ -809,6 +810,21 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     }
     Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 53, 3.0, T.Ink, 80);
   }
+  if (M.CountersAndRules[1] == '1' && M.WinPlanLampCount == 0) {
+    // The rule of two or three equal symbols, and the extra games.
+    Plate(C, F, -44, 62, 44, 96, Hex(0x000000, 0.5f), T.Accent, "rules");
+    Label(C, F, "GEWINNE", 0, 91, 4.2, T.Accent, 60);
+    Label(C, F, "ZWEI GLEICHE ZAHLEN:  DER WERT", 0, 83, 3.4, T.Ink, 80);
+    Label(C, F, "DREI GLEICHE ZAHLEN:  DREIFACH", 0, 76.5, 3.4, T.Ink, 80);
+    for (long E : M.ExtraWin)
+      if (E > 0) {
+        char T2[64];
+        std::snprintf(T2, sizeof T2, "%ld,%02ld IM GEWINN:  +%ld SONDERSPIELE", E / 100 * 10 / 100, E / 100 * 10 % 100,
+                      E % 100);
+        Label(C, F, T2, 0, 70, 3.0, T.Accent, 80);
+        break;
+      }
+  }
   if (Reels && machineart::DiscReelWindows(M) == 5) {
     Plate(C, F, -40, -4, 40, 8, Hex(0x000000, 0.45f), T.Accent, "lines");
     Label(C, F, "ZWEI GEWINNLINIEN", 0, 3.6, 3.6, T.Ink, 70);
@@ -848,8 +864,22 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   // The panels beside the carriers, and the risk ladder on them.
   if (M.RiskAndPanel[1] == '1')
     for (double X : {-56.0, 56.0}) Part(F, X, 22, 17, 100, "information panel");
-  for (int i = 0; i < 16; ++i)
-    if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 15, 6.4, "ladder lamp");
+  const int LadderLamps = M.SixteenRiskLamps ? 16 : 24;
+  double Lx0[2] = {1e9, 1e9}, Lx1[2] = {-1e9, -1e9}, Ly0[2] = {1e9, 1e9}, Ly1[2] = {-1e9, -1e9};
+  for (int i = 0; i < LadderLamps; ++i)
+    if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) {
+      Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 15, 6.4, "ladder lamp");
+      int Side = M.RiskLamps[i].X < 0 ? 0 : 1;
+      Lx0[Side] = std::min(Lx0[Side], M.RiskLamps[i].X - 9.5), Lx1[Side] = std::max(Lx1[Side], M.RiskLamps[i].X + 9.5);
+      Ly0[Side] = std::min(Ly0[Side], M.RiskLamps[i].Y - 6), Ly1[Side] = std::max(Ly1[Side], M.RiskLamps[i].Y + 10);
+    }
+  // Without the panels the ladder stands on painted columns.
+  if (Ladder && M.RiskAndPanel[1] != '1')
+    for (int Side = 0; Side < 2; ++Side)
+      if (Lx0[Side] < Lx1[Side]) {
+        Plate(C, F, Lx0[Side], Ly0[Side], Lx1[Side], Ly1[Side], Hex(0x000000, 0.5f), T.Accent, "ladder");
+        Label(C, F, "RISIKO", (Lx0[Side] + Lx1[Side]) / 2, Ly1[Side] - 3, 3.0, T.Accent, 16);
+      }
   // Running light.
   bool RunLight = false;
   for (int k = 0; k < 14; ++k)
@@ -892,10 +922,9 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   }
   for (int i = 5; i < 8; ++i)
     if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Part(F, M.Keys[i].X, M.Keys[i].Y, 12.5, 12.5, "key");
-  if (Ladder) {
-    Label(C, F, "RISIKO", M.Keys[5].X, M.Keys[5].Y - 9.6, 3.0, T.Accent, 14);
-    Label(C, F, "RISIKO", M.Keys[6].X, M.Keys[6].Y - 9.6, 3.0, T.Accent, 14);
-  }
+  if (Ladder)
+    for (int i = 5; i < 7; ++i)
+      if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Label(C, F, "RISIKO", M.Keys[i].X, M.Keys[i].Y - 9.6, 3.0, T.Accent, 14);
   Part(F, M.CoinInsert[0].X, M.CoinInsert[0].Y, 8, 8, "coin lamp");
   Part(F, M.CoinSlot[0].X, M.CoinSlot[0].Y, 12, 20, "coin slot");
   Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y - 13.5, 3.0, T.Accent, 14);

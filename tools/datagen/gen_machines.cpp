@@ -4,6 +4,8 @@
 // expects, so a miscounted block stops the generator.
 //   FUNKELFUCHS   lever machine, credit display, holds, gamble ladder
 //                 and progressive jackpot, three reels
+//   HONIGWALZE    disc machine with three upright reels, one stop key,
+//                 drums and a one-sided ladder of money steps
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
 //   RAUSCHGOLD    lever machine with five reels, a credit display and
@@ -546,6 +548,75 @@ TDemoMachine Tausendstern() {
   return M;
 }
 
+// HONIGWALZE: a disc machine with three upright reels behind three windows,
+// one stop key for all of them, counting drums, and a ladder of ten money
+// steps gambled with one key that lights only above the middle; two or
+// three equal symbols win.
+TDemoMachine Honigwalze() {
+  TDemoMachine M;
+  M.File = "HONIGWALZE.txt";
+  M.Name = "HONIGWALZE";
+  M.RiskAndPanel = "10";        // ladder, painted panels
+  M.ReelDisplay = "10";         // reels in three windows; no respin of reel 1
+  M.CountersAndRules = "01";    // drums, rule type 1 (two or three equal)
+  M.SpecialAndCounterRule = "10";
+  M.RiskEntryMaxCounter = 5;    // the ladder only while at most 5 special games stand
+  M.KeysAndStart = "10511";     // one stop key, 100 ms stagger, the middle reel second, one-sided risk key
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 24;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i];
+  M.RiskBlinkMs = 240, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
+  M.Line93 = "200", M.Line94 = "500"; // reaction delay 200..499 ms
+  M.SpecialGamesMax = 100;
+  // Ladder: ten money steps in two columns beside the reels, from the
+  // bottom of the left column up, then the right one.
+  long Ladder[10] = {20, 40, 80, 120, 160, 240, 320, 480, 640, 960};
+  M.RiskLampZ = -20.6;
+  for (int i = 0; i < 10; ++i) {
+    M.RiskValue[i] = Ladder[i];
+    M.RiskLamps[i].X = i < 5 ? -60 : 60;
+    M.RiskLamps[i].Y = 4 + 12.0 * (i % 5);
+  }
+  M.KeyZ = -20;
+  M.Keys[0] = {0, -66};                       // stops all reels
+  M.Keys[5] = {-60, -66};                     // the one risk key
+  // Drums as on TAUSENDSTERN: credit 10 cents, units, tens; special games
+  // units and tens.
+  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
+  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  // Windows 1, 3 and 4 of five show the three reels.
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-30, 30, Z}, M.Reels[2] = {0, 30, Z}, M.Reels[3] = {30, 30, Z};
+  M.GlassZ = -20.8;
+  M.Stake = 20;
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 14;
+  M.Cashout[0] = {80, -64, -4};
+  M.CashoutYawLimit = 12;
+  // Symbols are their wins in 10-cent units; three equal pay three times.
+  int R1[16] = {2, 8, 4, 12, 6, 16, 4, 20, 2, 30, 6, 8, 2, 12, 4, 16};
+  int R2[16] = {4, 2, 12, 6, 8, 2, 20, 4, 16, 6, 30, 2, 8, 4, 12, 6};
+  int R3[16] = {6, 4, 2, 16, 8, 4, 12, 2, 30, 6, 20, 4, 8, 2, 16, 12};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  M.ExtraWin[0] = 30 * 100 + 5;  // a 30 adds 5 special games
+  M.SpecialGameWin = 6;
+  M.BackWallZ = 0;
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  M.CameraMin = 400, M.CameraMax = 450;
+  RisingTones(M);
+  return M;
+}
+
 // SILBERTALER: a disc machine with reels instead of discs. Its outer
 // reels turn about an upright axis and are each seen in two windows, the
 // upper one showing their upper symbols and the lower one their lower
@@ -616,8 +687,8 @@ TDemoMachine Silbertaler() {
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
-  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Rauschgold(), Silbertaler(),
-                                              Tausendstern()};
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Messingkrone(), Rauschgold(),
+                                              Silbertaler(), Tausendstern()};
   return All;
 }
 
