@@ -25,6 +25,7 @@ const std::map<std::string, TUses> &Options() {
       {"disc", [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine == 0; }},
       {"rule-0", [](const TMachine &M, const TNudgeSetup &) { return M.RuleType == 0; }},
       {"rule-1", [](const TMachine &M, const TNudgeSetup &) { return M.RuleType == 1; }},
+      {"rule-2", [](const TMachine &M, const TNudgeSetup &) { return M.RuleType == 2; }},
       {"rule-3", [](const TMachine &M, const TNudgeSetup &) { return M.RuleType == 3; }},
       // Lever machines.
       {"lever-3-reels", [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.ReelCount == 3; }},

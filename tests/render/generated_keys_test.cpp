@@ -11,7 +11,7 @@
 namespace {
 
 // The demo machines of the generated data folder.
-const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "MESSINGKRONE.txt",
+const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
                                    "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
 
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {

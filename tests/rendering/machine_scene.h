@@ -44,7 +44,7 @@ inline std::string BuildFolder() {
 
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() {
-  return {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "MESSINGKRONE.txt",
+  return {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
           "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
 }
 

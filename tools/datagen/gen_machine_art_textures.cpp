@@ -147,7 +147,7 @@ void BlurBand(Canvas &A, int X0, int Y0, int W, int H, int Taps) {
 // axis) shows the strip running to the left with u and its width
 // downwards with v.
 void DiscReelStrip(Canvas &A, float X0, float Y0, float W, float H, const std::vector<int> &Symbols, bool Tilted,
-                   float ArcWorld, float WidthWorld) {
+                   bool Fruit, float ArcWorld, float WidthWorld) {
   const int N = int(Symbols.size());
   const float Slot = W / float(N);
   A.Clip(int(std::floor(X0)), int(std::floor(Y0)), int(std::ceil(X0 + W)), int(std::ceil(Y0 + H)));
@@ -160,7 +160,7 @@ void DiscReelStrip(Canvas &A, float X0, float Y0, float W, float H, const std::v
     float Cu = X0 + Slot * float(p), Cv = Y0 + H / 2;
     for (float Shift : {-W, 0.0f, W}) {
       if (Code == 0) break;
-      if (!Drawn.count(Code)) Drawn[Code] = artsym::DiscSymbol(Code, 160);
+      if (!Drawn.count(Code)) Drawn[Code] = Fruit ? artsym::ReelSymbol(Code, false, 160) : artsym::DiscSymbol(Code, 160);
       const Canvas &S = Drawn[Code];
       if (Tilted) {
         float Kx = Side * Tu / float(S.W), Ky = Side * Tv / float(S.H);
@@ -208,7 +208,7 @@ Canvas DiscReelAtlas(const TDemoMachine &M) {
       static const float Bv[5] = {0.5f, 0, 341 / 512.0f, 213 / 256.0f, 0};
       SharpV = Sv[w], BlurV = Bv[w], SharpW = BlurW = 63 / 64.0f, SharpH = BlurH = 83 / 512.0f;
     }
-    DiscReelStrip(A, 0, SharpV * F, SharpW * F, SharpH * F, S, Tilted, Arc, Width);
+    DiscReelStrip(A, 0, SharpV * F, SharpW * F, SharpH * F, S, Tilted, M.CountersAndRules[1] == '2', Arc, Width);
     // The blurred band: the sharp one scaled into place and smeared by
     // about a symbol.
     Canvas Band(int(std::lround(SharpW * F)), int(std::lround(SharpH * F)));
@@ -541,6 +541,7 @@ Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
   if (M.Name == "RAUSCHGOLD") return {Hex(0x0E5A3A), Hex(0x021A10), Hex(0xFFD24A), Hex(0xFFFFFF), Hex(0xFFE680)};
   if (M.Name == "HONIGWALZE") return {Hex(0x7A3A08), Hex(0x1E0A02), Hex(0xFFC84A), Hex(0xFFF4E0), Hex(0xFFA030)};
+  if (M.Name == "KLEEBLATT") return {Hex(0x0A5A2A), Hex(0x02160A), Hex(0xFFE05A), Hex(0xFFFFFF), Hex(0x8AFF8A)};
   if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
@@ -824,6 +825,36 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
         Label(C, F, T2, 0, 70, 3.0, T.Accent, 80);
         break;
       }
+  }
+  if (M.CountersAndRules[1] == '2' && M.WinPlanLampCount == 0) {
+    // The win table: the symbols each reel must show (a dash: any) and
+    // the win.
+    Plate(C, F, -44, 54, 44, 100, Hex(0x000000, 0.5f), T.Accent, "win table");
+    Label(C, F, "GEWINNE", 0, 95.5, 4.0, T.Accent, 60);
+    std::vector<long> Rows;
+    for (long E : M.WinTable)
+      if (E > 0) Rows.push_back(E);
+    const int PerCol = (int(Rows.size()) + 1) / 2;
+    const double RowH = 34.0 / PerCol, Icon = std::min(RowH * 0.82, 6.0);
+    for (size_t k = 0; k < Rows.size(); ++k) {
+      long E = Rows[k];
+      int Col = int(k) / PerCol, Row = int(k) % PerCol;
+      double X0 = Col == 0 ? -40 : 3, Y = 91 - RowH * (Row + 0.5);
+      int Sym[3] = {int(E / 10000), int(E / 1000 % 10), int(E / 100 % 10)};
+      for (int r = 0; r < 3; ++r) {
+        double X = X0 + r * (Icon + 1) + Icon / 2;
+        if (Sym[r] == 0) {
+          Label(C, F, "-", X, Y, Icon * 0.8, Hex(0xCCCCCC));
+          continue;
+        }
+        C.DrawInto(artsym::ReelSymbol(Sym[r], false, 96), F.X(X - Icon / 2), F.Y(Y + Icon / 2), F.X(X + Icon / 2),
+                   F.Y(Y - Icon / 2));
+        if (F.L) F.L->Labels.push_back({X - Icon / 2, Y - Icon / 2, X + Icon / 2, Y + Icon / 2, "symbol"});
+      }
+      char T2[32];
+      std::snprintf(T2, sizeof T2, "%ld,%02ld", E % 100 * 10 / 100, E % 100 * 10 % 100);
+      Label(C, F, T2, X0 + 3 * (Icon + 1) + 2, Y, Icon * 0.75, Hex(0xFFFFFF), 36 - 3 * (Icon + 1) - 4, nullptr, 0);
+    }
   }
   if (Reels && machineart::DiscReelWindows(M) == 5) {
     Plate(C, F, -40, -4, 40, 8, Hex(0x000000, 0.45f), T.Accent, "lines");

@@ -6,6 +6,8 @@
 //                 and progressive jackpot, three reels
 //   HONIGWALZE    disc machine with three upright reels, one stop key,
 //                 drums and a one-sided ladder of money steps
+//   KLEEBLATT     disc machine with three upright fruit reels paid by a
+//                 win table, a ladder with two keys and a running light
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
 //   RAUSCHGOLD    lever machine with five reels, a credit display and
@@ -617,6 +619,83 @@ TDemoMachine Honigwalze() {
   return M;
 }
 
+// KLEEBLATT: a disc machine with three upright fruit reels whose wins come
+// from a win table, a ladder of money steps with two keys and a running
+// light of special games.
+TDemoMachine Kleeblatt() {
+  TDemoMachine M;
+  M.File = "KLEEBLATT.txt";
+  M.Name = "KLEEBLATT";
+  M.RiskAndPanel = "10";        // ladder, painted panels
+  M.ReelDisplay = "11";         // reels in three windows; reel 1 may be spun again
+  M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
+  M.SpecialAndCounterRule = "10";
+  M.KeysAndStart = "31200";     // a stop key per reel, 240 ms stagger
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 22;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+  double Run[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i], M.RunLightCells[i] = Run[i];
+  M.RiskBlinkMs = 220, M.RiskBlinkLimit = 30, M.RunLightStepMs = 80, M.RunLightMaxSteps = 50, M.RiskStepPause = 6;
+  M.RunLightRowSplit = 4;
+  M.Line93 = "180", M.Line94 = "420";
+  M.SpecialGamesMax = 100;
+  // Ladder: five money steps, then five of special games (x 1000).
+  long Ladder[10] = {40, 80, 160, 320, 640, 5000, 10000, 20000, 30000, 50000};
+  M.RiskLampZ = -20.6;
+  for (int i = 0; i < 10; ++i) {
+    M.RiskValue[i] = Ladder[i];
+    M.RiskLamps[i].X = i < 5 ? -60 : 60;
+    M.RiskLamps[i].Y = 4 + 12.0 * (i % 5);
+  }
+  M.KeyZ = -20;
+  M.Keys[0] = {-30, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {30, -66};
+  M.Keys[5] = {-60, -66}, M.Keys[6] = {60, -66}, M.Keys[7] = {-60, -86};
+  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
+  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-30, 34, Z}, M.Reels[2] = {0, 34, Z}, M.Reels[3] = {30, 34, Z};
+  M.GlassZ = -20.8;
+  M.Stake = 20;
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 14;
+  M.Cashout[0] = {80, -64, -4};
+  M.CashoutYawLimit = 12;
+  // Fruit: 1 cherry, 2 lemon, 3 orange, 4 plum, 5 bell, 6 bar, 7 seven.
+  int R1[16] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 7, 3, 2};
+  int R2[16] = {2, 1, 4, 3, 1, 5, 2, 3, 6, 1, 4, 2, 7, 1, 3, 5};
+  int R3[16] = {3, 4, 1, 2, 5, 3, 1, 6, 2, 4, 1, 7, 3, 2, 5, 1};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any).
+  long Table[] = {77750, 66640, 55530, 44420, 33316, 22212, 11108, 11004, 10002};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.ExtraWin[0] = 777000 + 10; // three sevens add 10 special games
+  M.ExtraWin[1] = 666000 + 5;  // three bars add 5
+  M.SpecialGameWin = 6;
+  M.RunLightZ = -20.6;
+  int Values[8] = {5, 10, 20, 5, 10, 30, 5, 50};
+  int Weights[8] = {40, 70, 85, 125, 150, 158, 198, 200}; // cumulative
+  for (int k = 0; k < 8; ++k) {
+    M.RunLights[k] = {-27 + 18.0 * (k % 4), k < 4 ? -14.0 : -26.0};
+    M.RunLightValue[k] = Values[k];
+    M.RunLightWeight[k] = Weights[k];
+  }
+  M.BackWallZ = 0;
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  M.CameraMin = 400, M.CameraMax = 450;
+  RisingTones(M);
+  return M;
+}
+
 // SILBERTALER: a disc machine with reels instead of discs. Its outer
 // reels turn about an upright axis and are each seen in two windows, the
 // upper one showing their upper symbols and the lower one their lower
@@ -687,8 +766,8 @@ TDemoMachine Silbertaler() {
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
-  static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Messingkrone(), Rauschgold(),
-                                              Silbertaler(), Tausendstern()};
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Kleeblatt(), Messingkrone(),
+                                              Rauschgold(),  Silbertaler(), Tausendstern()};
   return All;
 }
 
