@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 #include "rendering/machine_scene.h"
 #include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
@@ -21,14 +22,17 @@ namespace {
 
 constexpr int Width = 800, Height = 600;
 
-class MachinePicturesTest : public ::testing::TestWithParam<std::string> {
+// An engine on SDL's offscreen driver at the size ScreenSize() gives, and a
+// machine scene for the test.
+template <class Param> class MachineScreenTest : public ::testing::TestWithParam<Param> {
 protected:
+  virtual std::pair<int, int> ScreenSize() const = 0;
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     KeepSpriteGlDriverLoaded();
     [[maybe_unused]] SpriteDriverAllocations Ignored;
     if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    E = StartEngine(Video, Width, Height);
+    E = StartEngine(Video, ScreenSize().first, ScreenSize().second);
     ASSERT_NE(E, nullptr);
   }
   void TearDown() override {
@@ -38,6 +42,11 @@ protected:
   platform::SdlVideo Video;
   TQVEngine *E = nullptr;
   std::unique_ptr<TMachineScene> Scene;
+};
+
+class MachinePicturesTest : public MachineScreenTest<std::string> {
+protected:
+  std::pair<int, int> ScreenSize() const override { return {Width, Height}; }
 };
 
 TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
@@ -123,24 +132,9 @@ TEST(MachineFitCheck, FindsAPartTooNearAnEdge) {
 struct TScreen {
   int W, H;
 };
-class MachineFitTest : public ::testing::TestWithParam<std::tuple<std::string, TScreen>> {
+class MachineFitTest : public MachineScreenTest<std::tuple<std::string, TScreen>> {
 protected:
-  void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    KeepSpriteGlDriverLoaded();
-    [[maybe_unused]] SpriteDriverAllocations Ignored;
-    if (!Video.Init()) GTEST_SKIP() << "no SDL video driver: " << platform::SdlVideo::LastError();
-    const TScreen S = std::get<1>(GetParam());
-    E = StartEngine(Video, S.W, S.H);
-    ASSERT_NE(E, nullptr);
-  }
-  void TearDown() override {
-    Scene.reset();
-    StopEngine(E);
-  }
-  platform::SdlVideo Video;
-  TQVEngine *E = nullptr;
-  std::unique_ptr<TMachineScene> Scene;
+  std::pair<int, int> ScreenSize() const override { return {std::get<1>(GetParam()).W, std::get<1>(GetParam()).H}; }
 };
 
 TEST_P(MachineFitTest, WholeMachineOnScreen) {

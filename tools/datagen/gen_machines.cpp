@@ -221,6 +221,74 @@ void RisingTones(TDemoMachine &M) {
 // (or 5) / the lower symbol of a disc.
 long Pair(int Upper, int Lower) { return Upper * 100L + Lower; }
 
+// The lever machines with a credit display: credit digits (cents, 10
+// cents, units, tens, hundreds; the decimal comma between units and 10
+// cents) under the reels, the bet display left of them (offset 5), the
+// jackpot digits at the offset Jackpot (6), the coin lamp right of the
+// credit, the coin slot and the cash-out key beside the win plan.
+void CreditDisplay(TDemoMachine &M, XY Jackpot) {
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  const double DigitX[5] = {20, 13, 3, -4, -11};
+  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
+  M.CreditDigits[5] = {-52, 0};
+  M.CreditDigits[6] = Jackpot;
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {38, 2, -20.4};
+  M.CoinSlot[0] = {58, -52, -20};
+  M.LookAtHeight = 8;
+  M.Cashout[0] = {-58, -52, -20};
+}
+
+// What the disc machines share: the 0.20 stake, the coin insert and slot
+// at the bottom right, the money tray, the cash-out key on the right side
+// (clicked once the camera turns), the lit sign on top and the distances
+// that fit the tall cabinet with its sign on a 4:3 screen.
+void DiscCabinet(TDemoMachine &M) {
+  M.Stake = 20;
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 14;
+  M.Cashout[0] = {80, -64, -4};
+  M.CashoutYawLimit = 12;
+  M.BackWallZ = 0;
+  M.CameraMin = 400, M.CameraMax = 450;
+}
+
+// Drums of radius 10 behind small windows at y -44: credit 10 cents,
+// units, tens; special games units and tens (the tens drum is the big
+// one, 2 further back and 2 larger).
+void CountingDrums(TDemoMachine &M) {
+  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
+  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+}
+
+// Ladder lamps in the risk-lamp atlas: cells 0.14 x 0.06, rows 0.07
+// apart; first half lit in column 0.005, unlit 0.15; second half lit
+// 0.295, unlit 0.44.
+const double LadderCells[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+// Running-light cells in RLichtRn: cells 0.2 x 0.1, rows 0.11 apart;
+// first row lit 0.01, unlit 0.25; second row lit 0.5, unlit 0.74.
+const double RunCells[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
+void Cells(TDemoMachine &M, bool RunLight) {
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = LadderCells[i];
+  if (RunLight)
+    for (int i = 0; i < 7; ++i) M.RunLightCells[i] = RunCells[i];
+}
+
+// A ladder of Steps values at one depth in two columns at x -60 and 60,
+// from the bottom of the left column up, then the right one.
+void LadderColumns(TDemoMachine &M, const long *Values, int Steps) {
+  M.RiskLampZ = -20.6;
+  for (int i = 0; i < Steps; ++i) {
+    M.RiskValue[i] = Values[i];
+    M.RiskLamps[i].X = i < Steps / 2 ? -60 : 60;
+    M.RiskLamps[i].Y = 4 + 12.0 * (i % (Steps / 2));
+  }
+}
+
 // The lever machines' cabinets stand 150 wide (x -75..75) and 230 high
 // (y -115..115), their fronts at z -20; the reels (radius 44) turn behind a
 // window around y 44 with their axis at z 24.5, so that their faces pass
@@ -271,19 +339,8 @@ TDemoMachine Funkelfuchs() {
   M.Keys[5] = {-62, 6}, M.Keys[6] = {62, 6}; // under the ladder halves
   M.Keys[7] = {62, -24};                     // start
   M.Keys[8] = {-62, -24};                    // bet
-  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
-  // Credit: cents, 10 cents, units, tens, hundreds; the decimal comma sits
-  // between units and 10 cents.
-  double DigitX[5] = {20, 13, 3, -4, -11};
-  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
-  M.CreditDigits[5] = {-52, 0}; // the bet display left of the credit
-  M.CreditDigits[6] = {20, 86}; // the jackpot digits in the header
+  CreditDisplay(M, {20, 86});
   for (int r = 0; r < 3; ++r) M.Reels[r] = {-32.0 + 32 * r, 44, 24.5};
-  M.GlassZ = -20.8;
-  M.CoinInsert[0] = {38, 2, -20.4};
-  M.CoinSlot[0] = {58, -52, -20};
-  M.LookAtHeight = 8;
-  M.Cashout[0] = {-58, -52, -20};
   int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
   int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
   int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
@@ -392,17 +449,8 @@ TDemoMachine Rauschgold() {
   for (int r = 0; r < 5; ++r) M.Keys[r] = {-48.0 + 24 * r, -24};
   M.Keys[7] = {62, -24};  // start
   M.Keys[8] = {-62, -24}; // bet
-  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
-  double DigitX[5] = {20, 13, 3, -4, -11};
-  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
-  M.CreditDigits[5] = {-52, 0};
-  M.CreditDigits[6] = {24, 84};
+  CreditDisplay(M, {24, 84});
   for (int r = 0; r < 5; ++r) M.Reels[r] = {-48.0 + 24 * r, 44, 24.5};
-  M.GlassZ = -20.8;
-  M.CoinInsert[0] = {38, 2, -20.4};
-  M.CoinSlot[0] = {58, -52, -20};
-  M.LookAtHeight = 8;
-  M.Cashout[0] = {-58, -52, -20};
   int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
   int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
   int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
@@ -445,12 +493,7 @@ TDemoMachine Tausendstern() {
   M.SpinSpeed = 18;
   M.WinPause = 0;
   M.MenuLookAtHeight = 15;
-  // Risk-ladder cells in the risk-lamp atlas (as on the lever machine) and
-  // running-light cells in RLichtRn: cells 0.2 x 0.1, rows 0.11 apart; first
-  // row lit 0.01, unlit 0.25; second row lit 0.5, unlit 0.74.
-  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
-  double Run[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
-  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i], M.RunLightCells[i] = Run[i];
+  Cells(M, true);
   M.RiskBlinkMs = 200, M.RiskBlinkLimit = 25, M.RunLightStepMs = 90, M.RunLightMaxSteps = 60,
   M.RiskStepPause = 8;
   M.RunLightRowSplit = 5;
@@ -495,21 +538,10 @@ TDemoMachine Tausendstern() {
   M.KeyZ = -20;
   M.Keys[0] = {-34, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {34, -66};
   M.Keys[5] = {-62, -66}, M.Keys[6] = {62, -66}, M.Keys[7] = {-62, -86};
-  // Drums of radius 10 behind small windows at y -44: credit 10 cents,
-  // units, tens; special games units and tens (the tens drum is the big
-  // one, 2 further back and 2 larger).
-  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
-  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
-  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  CountingDrums(M);
   M.Reels[0] = {-34, -6, -16.5}, M.Reels[1] = {0, 10, -15.5}, M.Reels[2] = {34, -6, -16.5};
-  M.RiskInfoLeftZ = -20.3, M.GlassZ = -20.8, M.RiskInfoRightZ = -20.3;
-  M.Stake = 20;
-  M.CoinInsert[0] = {48, -88, -20.4};
-  M.CoinSlot[0] = {66, -90, -20};
-  M.Tray = {0, -112, -20};
-  M.LookAtHeight = 14;
-  M.Cashout[0] = {80, -64, -4}; // on the right side: seen once the camera turns
-  M.CashoutYawLimit = 12;
+  DiscCabinet(M);
+  M.RiskInfoLeftZ = -20.3, M.RiskInfoRightZ = -20.3;
   // Disc symbols are their own wins in 10-cent units (0 is a blank); 95
   // and 99 are stars that also pay anywhere in view. The plain game returns
   // about 0.42 of the stake; special games, series, win plan and the
@@ -541,11 +573,8 @@ TDemoMachine Tausendstern() {
   M.ExtraWin[1] = 99 * 100;         // a 99 starts the running light
   M.ExtraWin[2] = -(20 * 100 + 5);  // a 20 without the joker adds 5
   M.SpecialGameWin = 10;
-  M.BackWallZ = 0; // the lit sign on top of the cabinet
   M.Diffuse = 0.9, M.Ambient = 0.45;
   M.EnvironmentMap = false;
-  // The tall cabinet with its sign needs the distance to fit a 4:3 screen.
-  M.CameraMin = 400, M.CameraMax = 450;
   RisingTones(M);
   return M;
 }
@@ -568,39 +597,21 @@ TDemoMachine Honigwalze() {
   M.SpinSpeed = 24;
   M.WinPause = 0;
   M.MenuLookAtHeight = 15;
-  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
-  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i];
+  Cells(M, false);
   M.RiskBlinkMs = 240, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
   M.Line93 = "200", M.Line94 = "500"; // reaction delay 200..499 ms
   M.SpecialGamesMax = 100;
-  // Ladder: ten money steps in two columns beside the reels, from the
-  // bottom of the left column up, then the right one.
+  // Ladder: ten money steps in two columns beside the reels.
   long Ladder[10] = {20, 40, 80, 120, 160, 240, 320, 480, 640, 960};
-  M.RiskLampZ = -20.6;
-  for (int i = 0; i < 10; ++i) {
-    M.RiskValue[i] = Ladder[i];
-    M.RiskLamps[i].X = i < 5 ? -60 : 60;
-    M.RiskLamps[i].Y = 4 + 12.0 * (i % 5);
-  }
+  LadderColumns(M, Ladder, 10);
   M.KeyZ = -20;
   M.Keys[0] = {0, -66};                       // stops all reels
   M.Keys[5] = {-60, -66};                     // the one risk key
-  // Drums as on TAUSENDSTERN: credit 10 cents, units, tens; special games
-  // units and tens.
-  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
-  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
-  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  CountingDrums(M);
   // Windows 1, 3 and 4 of five show the three reels.
   const double Z = -20 + 30 + 1;
   M.Reels[0] = {-30, 30, Z}, M.Reels[2] = {0, 30, Z}, M.Reels[3] = {30, 30, Z};
-  M.GlassZ = -20.8;
-  M.Stake = 20;
-  M.CoinInsert[0] = {48, -88, -20.4};
-  M.CoinSlot[0] = {66, -90, -20};
-  M.Tray = {0, -112, -20};
-  M.LookAtHeight = 14;
-  M.Cashout[0] = {80, -64, -4};
-  M.CashoutYawLimit = 12;
+  DiscCabinet(M);
   // Symbols are their wins in 10-cent units; three equal pay three times.
   int R1[16] = {2, 8, 4, 12, 6, 16, 4, 20, 2, 30, 6, 8, 2, 12, 4, 16};
   int R2[16] = {4, 2, 12, 6, 8, 2, 20, 4, 16, 6, 30, 2, 8, 4, 12, 6};
@@ -612,9 +623,7 @@ TDemoMachine Honigwalze() {
   }
   M.ExtraWin[0] = 30 * 100 + 5;  // a 30 adds 5 special games
   M.SpecialGameWin = 6;
-  M.BackWallZ = 0;
   M.Diffuse = 0.85, M.Ambient = 0.5;
-  M.CameraMin = 400, M.CameraMax = 450;
   RisingTones(M);
   return M;
 }
@@ -635,37 +644,21 @@ TDemoMachine Kleeblatt() {
   M.SpinSpeed = 22;
   M.WinPause = 0;
   M.MenuLookAtHeight = 15;
-  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
-  double Run[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
-  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i], M.RunLightCells[i] = Run[i];
+  Cells(M, true);
   M.RiskBlinkMs = 220, M.RiskBlinkLimit = 30, M.RunLightStepMs = 80, M.RunLightMaxSteps = 50, M.RiskStepPause = 6;
   M.RunLightRowSplit = 4;
   M.Line93 = "180", M.Line94 = "420";
   M.SpecialGamesMax = 100;
   // Ladder: five money steps, then five of special games (x 1000).
   long Ladder[10] = {40, 80, 160, 320, 640, 5000, 10000, 20000, 30000, 50000};
-  M.RiskLampZ = -20.6;
-  for (int i = 0; i < 10; ++i) {
-    M.RiskValue[i] = Ladder[i];
-    M.RiskLamps[i].X = i < 5 ? -60 : 60;
-    M.RiskLamps[i].Y = 4 + 12.0 * (i % 5);
-  }
+  LadderColumns(M, Ladder, 10);
   M.KeyZ = -20;
   M.Keys[0] = {-30, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {30, -66};
   M.Keys[5] = {-60, -66}, M.Keys[6] = {60, -66}, M.Keys[7] = {-60, -86};
-  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
-  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
-  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  CountingDrums(M);
   const double Z = -20 + 30 + 1;
   M.Reels[0] = {-30, 34, Z}, M.Reels[2] = {0, 34, Z}, M.Reels[3] = {30, 34, Z};
-  M.GlassZ = -20.8;
-  M.Stake = 20;
-  M.CoinInsert[0] = {48, -88, -20.4};
-  M.CoinSlot[0] = {66, -90, -20};
-  M.Tray = {0, -112, -20};
-  M.LookAtHeight = 14;
-  M.Cashout[0] = {80, -64, -4};
-  M.CashoutYawLimit = 12;
+  DiscCabinet(M);
   // Fruit: 1 cherry, 2 lemon, 3 orange, 4 plum, 5 bell, 6 bar, 7 seven.
   int R1[16] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 7, 3, 2};
   int R2[16] = {2, 1, 4, 3, 1, 5, 2, 3, 6, 1, 4, 2, 7, 1, 3, 5};
@@ -689,9 +682,7 @@ TDemoMachine Kleeblatt() {
     M.RunLightValue[k] = Values[k];
     M.RunLightWeight[k] = Weights[k];
   }
-  M.BackWallZ = 0;
   M.Diffuse = 0.85, M.Ambient = 0.5;
-  M.CameraMin = 400, M.CameraMax = 450;
   RisingTones(M);
   return M;
 }
@@ -731,14 +722,8 @@ TDemoMachine Silbertaler() {
   const double Z = -20 + 30 + 1;
   M.Reels[0] = {-31, 50, Z}, M.Reels[1] = {-31, 26, Z}, M.Reels[2] = {0, 38, Z};
   M.Reels[3] = {31, 50, Z}, M.Reels[4] = {31, 26, Z};
-  M.RiskInfoLeftZ = -20.3, M.GlassZ = -20.8, M.RiskInfoRightZ = -20.3;
-  M.Stake = 20;
-  M.CoinInsert[0] = {48, -88, -20.4};
-  M.CoinSlot[0] = {66, -90, -20};
-  M.Tray = {0, -112, -20};
-  M.LookAtHeight = 14;
-  M.Cashout[0] = {80, -64, -4};
-  M.CashoutYawLimit = 12;
+  DiscCabinet(M);
+  M.RiskInfoLeftZ = -20.3, M.RiskInfoRightZ = -20.3;
   // Symbols are their wins in 10-cent units; 91 on the middle reel is the
   // joker. The plain game returns about half the stake; special games add.
   int U1[16] = {2, 8, 4, 0, 12, 6, 16, 4, 0, 20, 6, 2, 30, 0, 8, 4};
@@ -755,10 +740,8 @@ TDemoMachine Silbertaler() {
   M.ExtraWin[0] = 30 * 100 + 10;     // a 30 adds 10 special games
   M.ExtraWin[1] = -(20 * 100 + 5);   // a 20 without the joker adds 5
   M.SpecialGameWin = 8;
-  M.BackWallZ = 0;
   M.Diffuse = 0.9, M.Ambient = 0.5;
   M.EnvironmentMap = true;
-  M.CameraMin = 400, M.CameraMax = 450;
   RisingTones(M);
   return M;
 }
