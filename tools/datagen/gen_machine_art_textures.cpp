@@ -993,21 +993,22 @@ void InfoPanel(Canvas &P, const TDemoMachine &M, int Side) {
   const RGBA Gold = Hex(0xFFD23A), Ink = Hex(0xFFFFFF);
   std::vector<std::string> Lines;
   if (Side == 0) {
-    art::Bold().Text(P, "GEWINNE", 86, 44, 30, Gold, 0.5f, 150);
-    art::Bold().Text(P, "JE LINIE", 86, 84, 24, Gold, 0.5f, 150);
+    art::Bold().Text(P, "GEWINN", 86, 44, 30, Gold, 0.5f, 150);
+    art::Bold().Text(P, "JE LINIE", 86, 80, 24, Gold, 0.5f, 150);
+    // Rule type 0: the symbol of the left reel again on the right, the
+    // middle the same or the joker, wins its value.
+    const char *Rule[4] = {"LINKS UND", "RECHTS GLEICH,", "MITTE GLEICH", "ODER JOKER:"};
+    for (int i = 0; i < 4; ++i) art::Bold().Text(P, Rule[i], 86, 120 + 24 * float(i), 18, Ink, 0.5f, 156);
     std::vector<int> Codes;
     for (int S : {0, 2})
       for (int p = 0; p < M.SymbolsOuter; ++p)
         for (long V : {M.Strip[S][p] / 100, M.Strip[S][p] % 100})
           if (V > 0 && V < 91 && std::find(Codes.begin(), Codes.end(), int(V)) == Codes.end()) Codes.push_back(int(V));
     std::sort(Codes.rbegin(), Codes.rend());
-    float Y = 150;
+    float Y = 250;
     for (int Code : Codes) {
-      P.DrawInto(artsym::DiscSymbol(Code, 160), 14, Y - 34, 82, Y + 34);
-      char T[32];
-      std::snprintf(T, sizeof T, "%d,%02d", Code * 10 / 100, Code * 10 % 100);
-      art::Bold().Text(P, T, 158, Y, 30, Ink, 1.0f, 76);
-      Y += 88;
+      P.DrawInto(artsym::DiscSymbol(Code, 160), 36, Y - 46, 136, Y + 46);
+      Y += 92;
     }
   } else {
     art::Bold().Text(P, "SONDER-", 86, 44, 30, Gold, 0.5f, 150);
@@ -1021,17 +1022,23 @@ void InfoPanel(Canvas &P, const TDemoMachine &M, int Side) {
       if (E < 0) art::Bold().Text(P, "OHNE JOKER", 86, Y + 50, 20, Gold, 0.5f, 150);
       Y += 130;
     }
-    if (M.SpecialSymbolWin[0] > 0) {
-      P.DrawInto(artsym::DiscSymbol(91, 160), 46, Y - 40, 126, Y + 40);
-      char T[32];
-      std::snprintf(T, sizeof T, "ALLEIN %d,%02d", M.SpecialSymbolWin[0] * 10 / 100, M.SpecialSymbolWin[0] * 10 % 100);
-      art::Bold().Text(P, T, 86, Y + 62, 22, Ink, 0.5f, 150);
-      Y += 150;
-    }
+    for (int Code : {91, 99})
+      if (int Win = M.SpecialSymbolWin[Code - 91]) {
+        P.DrawInto(artsym::DiscSymbol(Code, 160), 46, Y - 40, 126, Y + 40);
+        char T[32];
+        std::snprintf(T, sizeof T, "%s %d,%02d", Code == 91 ? "ALLEIN" : "MITTE", Win * 10 / 100, Win * 10 % 100);
+        art::Bold().Text(P, T, 86, Y + 62, 22, Ink, 0.5f, 150);
+        Y += 150;
+      }
     char T[32];
     std::snprintf(T, sizeof T, "GEWINN %d,%02d", M.SpecialGameWin * 10 / 100, M.SpecialGameWin * 10 % 100);
     art::Bold().Text(P, "IM SONDERSPIEL", 86, Y, 20, Gold, 0.5f, 150);
     art::Bold().Text(P, T, 86, Y + 34, 24, Ink, 0.5f, 150);
+    if (M.SpecialAndCounterRule[1] == '2') {
+      art::Bold().Text(P, "DAS LETZTE", 86, Y + 84, 20, Gold, 0.5f, 150);
+      art::Bold().Text(P, "ENDET MIT", 86, Y + 108, 20, Gold, 0.5f, 150);
+      art::Bold().Text(P, "DER SONNE", 86, Y + 132, 20, Gold, 0.5f, 150);
+    }
   }
 }
 

@@ -730,13 +730,16 @@ TDemoMachine Silbertaler() {
   int L1[16] = {4, 0, 6, 2, 8, 0, 12, 6, 16, 2, 20, 4, 0, 6, 30, 8};
   int U3[16] = {6, 4, 0, 8, 2, 12, 0, 16, 4, 2, 20, 6, 0, 30, 8, 2};
   int L3[16] = {2, 6, 4, 12, 0, 8, 20, 2, 6, 16, 4, 0, 30, 8, 2, 12};
-  int Mid[16] = {4, 91, 6, 8, 12, 2, 16, 4, 20, 91, 6, 30, 2, 8, 12, 91};
+  // The middle reel: 91 the joker, 99 the sun, with which the last special
+  // game ends (counter rule 2).
+  int Mid[16] = {4, 91, 6, 8, 12, 99, 16, 4, 20, 91, 6, 30, 99, 8, 12, 91};
   for (int p = 0; p < 16; ++p) {
     M.Strip[0][p] = Pair(U1[p], L1[p]);
     M.Strip[1][p] = Mid[p];
     M.Strip[2][p] = Pair(U3[p], L3[p]);
   }
   M.SpecialSymbolWin[0] = 4;         // the joker alone pays 0.40
+  M.SpecialSymbolWin[8] = 10;        // the sun 1.00
   M.ExtraWin[0] = 30 * 100 + 10;     // a 30 adds 10 special games
   M.ExtraWin[1] = -(20 * 100 + 5);   // a 20 without the joker adds 5
   M.SpecialGameWin = 8;
