@@ -512,10 +512,9 @@ Object Wall() {
 void LeverMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   const std::string Dir = "MESHES\\" + machineart::FolderOf(M) + "\\";
   const machineart::Cabinet &K = machineart::LeverCabinet;
-  const int Reels = machineart::LeverReelCount(M);
   const float ReelW = machineart::ReelWidth(M);
   const float Line = float(M.Reels[0].Y);
-  const float HalfW = float(M.Reels[Reels - 1].X) + ReelW / 2 + 2;
+  const float HalfW = float(machineart::LeverWindowHalfWidth(M));
   Hole Window{-HalfW, Line - machineart::ReelWindowHalfHeight, HalfW, Line + machineart::ReelWindowHalfHeight, 3};
   Object Body = Cabinet(K, {Window});
   Bezel(Body, Window, 2.5f, K.FrontZ);

@@ -671,7 +671,6 @@ void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crow
 
 // The front picture of a lever machine.
 void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
-  const machineart::Cabinet &K = machineart::LeverCabinet;
   Theme T = ThemeOf(M);
   const bool Crown = M.NudgeMax > 0;
   const bool CreditDisplay = M.JackpotMax > 0;
