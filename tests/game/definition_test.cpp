@@ -185,7 +185,10 @@ TEST_F(GeneratedMachines, DiscMachine) {
   EXPECT_EQ(M.ReelCount, 0);
   EXPECT_EQ(M.RunLightCount, 10);
   EXPECT_EQ(M.SpecialGamesMax, 100);
-  EXPECT_FLOAT_EQ(CameraDistance, 300);
+  // The tall cabinet is seen from 400 at the nearest, so the start
+  // distance 300 is raised to it.
+  EXPECT_FLOAT_EQ(CameraDistanceMin, 400);
+  EXPECT_FLOAT_EQ(CameraDistance, 400);
   for (int i = 0; i < M.RiskSteps; ++i) EXPECT_EQ(M.RiskValue[i] % M.Stake, 0) << i;
   // A collected step pays its value mod 1000 in cents and its thousands as
   // special games: the first half holds money only, the second games only.

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The demo machines of the generated data folder.
+const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
+                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
   void TearDown() override {
@@ -23,8 +27,9 @@ protected:
     Machine.Phase = 30; // a game runs: no hold is toggled
   }
   // The flag of key i: 0..8 the Hover index, -1 HoverBetCoin.
+  // A key that stops two carriers sets a second flag as well.
   struct TKey {
-    int Index, Flag;
+    int Index, Flag, Also = -2;
   };
   std::vector<TKey> Keys() const {
     const TMachine &M = Machine;
@@ -37,6 +42,9 @@ protected:
     } else if (M.KeyCount == 3) {
       for (int i = 0; i < 3; ++i)
         K.push_back({i, i});
+    } else if (M.KeyCount == 2) {
+      K.push_back({0, 0});
+      K.push_back({1, 1, 2});
     }
     if (M.HasRiskLadder) {
       K.push_back({5, 5});
@@ -61,13 +69,13 @@ protected:
     AimThrough(M.KeyX[Key.Index], M.KeyY[Key.Index], M.KeyZ);
     Game.RenderMachine();
     for (int i = 0; i <= 18; ++i)
-      EXPECT_EQ(M.Hover[i], i == Key.Flag ? 1 : 0) << Machine_ << " key " << Key.Index << ": flag " << i;
+      EXPECT_EQ(M.Hover[i], i == Key.Flag || i == Key.Also ? 1 : 0) << Machine_ << " key " << Key.Index << ": flag " << i;
     EXPECT_EQ(M.HoverBetCoin, Key.Flag == -1 ? 1 : 0) << Machine_ << " key " << Key.Index;
   }
 };
 
 TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
-  for (const char *Entry : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}) {
+  for (const char *Entry : DemoEntries) {
     Load(Entry);
     ASSERT_NE(SlotModel(SlotKey), nullptr) << Entry << " has no key mesh";
     const std::vector<TKey> K = Keys();
@@ -78,16 +86,24 @@ TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
 }
 
 TEST_F(GeneratedKeysTest, InTheLikelihoodCalculationARayThroughAReelOrDiscSetsItsFlag) {
-  for (const char *Entry : {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}) {
+  for (const char *Entry : DemoEntries) {
     Load(Entry);
     TMachine &M = Machine;
     GameState = GameStateLikelihood;
+    // The carriers at their positions and their flags: lever reels and
+    // discs by reel; a disc machine's reels by window (windows 1, 3, 4 of
+    // three windows report as 25, 26, 27).
+    std::vector<std::pair<int, int>> Carriers;
     const int Reels = M.IsLeverMachine ? (M.ReelCount > 3 ? (M.ReelCount == 5 ? 5 : 4) : 3) : 3;
-    for (int r = 0; r < Reels; ++r) {
+    if (!M.IsLeverMachine && M.HasReels && M.ReelWindows == 3)
+      Carriers = {{0, 25}, {2, 26}, {3, 27}};
+    else
+      for (int r = 0; r < (!M.IsLeverMachine && M.HasReels ? int(M.ReelWindows) : Reels); ++r) Carriers.push_back({r, 25 + r});
+    for (const auto &[r, Flag] : Carriers) {
       AimThrough(M.ReelX[r], M.ReelY[r], M.ReelZ[r]);
       Game.RenderMachine();
       for (int i = 25; i < 30; ++i)
-        EXPECT_EQ(M.Hover[i], i == 25 + r ? 1 : 0) << Entry << " reel " << r << ": flag " << i;
+        EXPECT_EQ(M.Hover[i], i == Flag ? 1 : 0) << Entry << " carrier " << r << ": flag " << i;
     }
     GameState = GameStatePlay;
   }

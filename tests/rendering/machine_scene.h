@@ -45,7 +45,10 @@ inline std::string BuildFolder() {
 }
 
 // The demo machines' definition files, in the data folder's order.
-inline std::vector<std::string> DemoMachines() { return {"FUNKELFUCHS.txt", "MESSINGKRONE.txt", "TAUSENDSTERN.txt"}; }
+inline std::vector<std::string> DemoMachines() {
+  return {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
+          "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+}
 
 // An engine of Width x Height in a window of Video (which becomes the video
 // back end); nullptr when window or device fail.
@@ -63,6 +66,11 @@ inline void StopEngine(TQVEngine *&E) {
 }
 
 enum class TMoment { Idle, Turning, Win };
+
+// A camera straight in front of the machine, raised by PitchDegrees.
+struct TView {
+  float PitchDegrees, Distance;
+};
 inline const char *MomentName(TMoment M) {
   return M == TMoment::Idle ? "idle" : M == TMoment::Turning ? "turning" : "win";
 }
@@ -132,7 +140,10 @@ public:
     M.TrayCoins = M.HasCreditDisplay ? 0 : 12;
     M.TrayCoinAlpha = 255;
     M.SpinAngle = 0.7f;
-    M.BetStep = M.PrevBetStep = 1;
+    // The lowest bet the machine allows.
+    M.BetStep = 1;
+    while (M.IsLeverMachine && M.BetStep < 8 && !M.BetStepAllowed[M.BetStep]) ++M.BetStep;
+    M.PrevBetStep = M.BetStep;
     M.Bet = BetOfStep(M.BetStep, M.HasCreditDisplay != 0);
     // Reels standing (or, turning, all running) without a swing.
     const int Reels = M.ReelCount >= 3 && M.ReelCount <= 5 ? M.ReelCount : 3;
@@ -154,22 +165,32 @@ public:
       M.RiskBlinks = 3;
       M.RunLightLit = 2;
       M.HoldsAllowed = 1;
-      if (M.IsLeverMachine) M.Phase = 5;
+      if (M.IsLeverMachine) {
+        M.Phase = 5;
+        // Two reels held, nudges won for the next game and the coin of the
+        // next game ready.
+        if (M.HoldKeys) M.Hover[19] = M.Hover[21] = 1;
+        TNudgeSetup &N = NudgeSetup;
+        N.NudgesLeft = N.NudgesShown = N.NudgeMax > 1 ? uint8_t(N.NudgeMax - 1) : N.NudgeMax;
+        N.Nudging = N.NudgeMax > 0 ? 1 : 0;
+        M.PlayCoinAlpha = 255;
+      }
     }
   }
 
   // Draws one frame of Width x Height: clears, places the camera and
   // renders the machine; FrameTime and FrameTick advance by Ms.
-  void DrawFrame(uint32_t Ms) {
+  void DrawFrame(uint32_t Ms) { DrawFrame(Ms, PictureView()); }
+  void DrawFrame(uint32_t Ms, const TView &View) {
     TMachine &M = Machine;
     Engine->FrameTime = float(Ms) / 1000.0f;
     FrameTick += Ms;
     IDirect3DDevice8 *D = Engine->Device;
-    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 24, 20, 28), 1.0f, 0);
+    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ClearColor, 1.0f, 0);
     D->BeginScene();
     if (Camera) {
-      const float Pitch = (M.IsLeverMachine ? 8.0f : 4.0f) * 3.14159265f / 180.0f, Yaw = 0;
-      const float Dist = CameraDistanceMax > 0 ? CameraDistanceMax : 300.0f;
+      const float Pitch = View.PitchDegrees * 3.14159265f / 180.0f, Yaw = 0;
+      const float Dist = View.Distance;
       Camera->Target = D3DVECTOR{0, M.LookAtHeight, 0};
       Camera->Eye = D3DVECTOR{Camera->Target.x + Dist * std::cos(Pitch) * std::sin(Yaw),
                               Camera->Target.y + Dist * std::sin(Pitch),
@@ -183,13 +204,28 @@ public:
 
   // A moment as a picture: prepared, then a few frames so that the
   // displays move.
-  void DrawMoment(TMoment Moment) {
+  void DrawMoment(TMoment Moment) { DrawMoment(Moment, PictureView()); }
+  void DrawMoment(TMoment Moment, const TView &View) {
     Prepare(Moment);
-    for (int i = 0; i < 6; ++i) DrawFrame(40);
+    for (int i = 0; i < 6; ++i) DrawFrame(40, View);
   }
+
+  // The views of the camera: the machine pictures' (slightly from above,
+  // at the start distance); the one a new player starts with (the state
+  // file's defaults: distance 300 within the machine's limits, pitch 17 on
+  // lever machines); and where F9 glides to (front, the largest distance).
+  TView PictureView() const { return {Machine.IsLeverMachine ? 8.0f : 4.0f, DefaultView().Distance}; }
+  TView DefaultView() const {
+    float D = 300.0f;
+    if (D > CameraDistanceMax) D = CameraDistanceMax;
+    if (D < CameraDistanceMin) D = CameraDistanceMin;
+    return {Machine.IsLeverMachine ? 17.0f : 0.0f, D};
+  }
+  TView HomeView() const { return {Machine.IsLeverMachine ? 17.0f : 0.0f, CameraDistanceMax}; }
 
   std::string Name;
   TMainGame Game;
+  D3DCOLOR ClearColor = D3DCOLOR_ARGB(255, 24, 20, 28);
 
 private:
   std::optional<testsupport::MachineData> Machines;

@@ -38,7 +38,10 @@ protected:
     menuscene::MenuSceneTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     GameState = GameStateMenus;
-    MachineIndex = 2; // the disc machine
+    // The disc machine TAUSENDSTERN behind the pages.
+    MachineIndex = 0;
+    for (size_t i = 0; MachineList && i < MachineList->size(); ++i)
+      if ((*MachineList)[i] == "TAUSENDSTERN.txt") MachineIndex = uint8_t(i);
     Game.SwitchMachine();
     Modes = {"9908000600", "1608000600", "3210240768"};
     DisplayModes = &Modes;

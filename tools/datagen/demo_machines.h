@@ -91,7 +91,7 @@ struct TDemoMachine {
   int RiskTone[26] = {}; // positions -1..24
 };
 
-// FUNKELFUCHS, MESSINGKRONE 4 and TAUSENDSTERN, in this order.
+// Every demo machine, in the order of their file names.
 const std::vector<TDemoMachine> &Machines();
 
 } // namespace demo

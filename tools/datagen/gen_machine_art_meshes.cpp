@@ -512,10 +512,9 @@ Object Wall() {
 void LeverMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   const std::string Dir = "MESHES\\" + machineart::FolderOf(M) + "\\";
   const machineart::Cabinet &K = machineart::LeverCabinet;
-  const int Reels = machineart::LeverReelCount(M);
   const float ReelW = machineart::ReelWidth(M);
   const float Line = float(M.Reels[0].Y);
-  const float HalfW = float(M.Reels[Reels - 1].X) + ReelW / 2 + 2;
+  const float HalfW = float(machineart::LeverWindowHalfWidth(M));
   Hole Window{-HalfW, Line - machineart::ReelWindowHalfHeight, HalfW, Line + machineart::ReelWindowHalfHeight, 3};
   Object Body = Cabinet(K, {Window});
   Bezel(Body, Window, 2.5f, K.FrontZ);
@@ -559,7 +558,7 @@ void LeverMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   } else {
     // The coin for the next game stands in a small window right of the
     // reels and drops into the machine as the lever is pulled.
-    Vec3 Rest = V3(K.HalfWidth - 9.5f, Line, K.FrontZ - 2.5f);
+    Vec3 Rest = V3(float(machineart::LeverCoinWindowX(M)), Line, K.FrontZ - 2.5f);
     W.WriteScrambled(Dir + "PLAYCOIN.K7M", PlayCoin(Rest,
                                                     {{30, V3(Rest.X, Rest.Y - 8, Rest.Z)},
                                                      {60, V3(Rest.X, Rest.Y - 14, Rest.Z + 16)},
@@ -581,27 +580,49 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   const std::string Dir = "MESHES\\" + machineart::FolderOf(M) + "\\";
   const machineart::Cabinet &K = machineart::DiscCabinet;
   const float R = machineart::DiscRadius;
+  const bool Reels = machineart::DiscHasReels(M);
   std::vector<Hole> Holes;
-  for (int r = 0; r < 3; ++r) {
-    float Cx = float(M.Reels[r].X), Cy = float(M.Reels[r].Y);
-    Holes.push_back({Cx - machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowLow,
-                     Cx + machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowHigh,
-                     float(M.Reels[r].Z) - K.FrontZ + 0.5f});
+  if (Reels) {
+    for (int w : machineart::DiscWindowsShown(M)) {
+      machineart::WindowBox B = machineart::DiscReelWindow(M, w);
+      Holes.push_back({B.X0, B.Y0, B.X1, B.Y1, 2.5f});
+    }
+  } else {
+    for (int r = 0; r < 3; ++r) {
+      float Cx = float(M.Reels[r].X), Cy = float(M.Reels[r].Y);
+      Holes.push_back({Cx - machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowLow,
+                       Cx + machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowHigh,
+                       float(M.Reels[r].Z) - K.FrontZ + 0.5f});
+    }
   }
   std::vector<Hole> Windows = Holes;
-  for (int i = 0; i < 5; ++i) {
-    float Cx = float(M.CreditDigits[i].X), Cy = float(M.CreditDigits[i].Y);
-    float Hw = machineart::DrumWidth / 2 + (i == 4 ? 0.5f : 0);
-    Holes.push_back({Cx - Hw, Cy - machineart::DrumWindowHalfHeight, Cx + Hw, Cy + machineart::DrumWindowHalfHeight, 0.4f});
+  if (!machineart::DigitalCounters(M)) {
+    const int Drums = machineart::SingleCounterDrum(M) ? 4 : 5;
+    for (int i = 0; i < Drums; ++i) {
+      float Cx = float(M.CreditDigits[i].X), Cy = float(M.CreditDigits[i].Y);
+      float Hw = machineart::DrumWidth / 2 + (i == 4 ? 0.5f : 0);
+      Holes.push_back({Cx - Hw, Cy - machineart::DrumWindowHalfHeight, Cx + Hw, Cy + machineart::DrumWindowHalfHeight, 0.4f});
+    }
   }
   Object Body = Cabinet(K, Holes);
   for (const Hole &H : Windows) Bezel(Body, H, 2, K.FrontZ);
   W.WriteScrambled(Dir + "AUTOMAT.K7M", One(Body));
   W.WriteScrambled(Dir + "WAND.K7M", One(Wall()));
+  // The glass over the windows.
+  float Gx0 = 1e9f, Gy0 = 1e9f, Gx1 = -1e9f, Gy1 = -1e9f;
+  for (const Hole &H : Windows)
+    Gx0 = std::min(Gx0, H.X0), Gy0 = std::min(Gy0, H.Y0), Gx1 = std::max(Gx1, H.X1), Gy1 = std::max(Gy1, H.Y1);
   Object G = Named("GLASS");
-  FrontRect(G, -50, float(M.Reels[0].Y) + R * machineart::DiscWindowLow - 3, 50,
-            float(M.Reels[1].Y) + R * machineart::DiscWindowHigh + 3, 0, machineart::Glass);
+  FrontRect(G, std::min(-50.0f, Gx0 - 3), Gy0 - 3, std::max(50.0f, Gx1 + 3), Gy1 + 3, 0, machineart::Glass);
   W.WriteScrambled(Dir + "GLAS.K7M", One(G));
+  if (Reels) {
+    W.WriteScrambled(Dir + "SPWALZE.K7M", One(Reel(machineart::DiscReelRadius, machineart::DiscReelWidth(M),
+                                                   float(M.StopAngleOffset), 48)));
+  }
+  if (machineart::DigitalCounters(M)) {
+    W.WriteScrambled(Dir + "ElDM.K7M", One(FlatQuad("DIGIT", 6, 9)));
+    W.WriteScrambled(Dir + "ELPF.K7M", One(FlatQuad("DIGIT", 5.4f, 8.1f)));
+  }
   // The risk-info panels behind the ladder lamps.
   W.WriteScrambled(Dir + "RISKINFO.K7M", One(KeyMesh("PANEL", 17, 100, 0.3f)));
   W.WriteScrambled(Dir + "GELDFACH.K7M", One(MoneyTray()));

@@ -5,6 +5,8 @@
 // GLAS.K7P holds the regions the body meshes map (machine_art.h).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <map>
 #include <string>
 #include "art_canvas.h"
@@ -116,6 +118,105 @@ Canvas LeverReelAtlas(const TDemoMachine &M, bool Crown) {
     float Arc = 2 * Pi * machineart::ReelRadius / float(N);
     LeverStrip(A, Row * float(r), Row, S, Crown, Arc, machineart::ReelWidth(M));
     BlurStrip(A, Row * float(r), float(A.H) * 255.0f / 512.0f + Row * float(r), Row, float(A.W) / float(N) * 1.4f);
+  }
+  return A;
+}
+
+// A band of the atlas smeared along u, wrapping within [X0, X0 + W).
+void BlurBand(Canvas &A, int X0, int Y0, int W, int H, int Taps) {
+  for (int y = Y0; y < Y0 + H && y < A.H; ++y) {
+    std::vector<RGBA> Row(static_cast<size_t>(W));
+    for (int x = 0; x < W; ++x) {
+      RGBA S;
+      for (int k = 0; k < Taps; ++k) {
+        int Sx = ((x + k - Taps / 2) % W + W) % W;
+        const RGBA &P = A.At(X0 + Sx, y);
+        S.R += P.R, S.G += P.G, S.B += P.B;
+      }
+      S.R /= float(Taps), S.G /= float(Taps), S.B /= float(Taps), S.A = 1;
+      Row[size_t(x)] = S;
+    }
+    for (int x = 0; x < W; ++x) A.At(X0 + x, y) = Row[size_t(x)];
+  }
+}
+
+// The strip of one window of a disc machine's reels into the band
+// (X0, Y0, W, H) of the atlas: symbol p centred at u = p / n of the band,
+// upright as the window shows it. An upright reel's strip runs downwards
+// with u and its width with v; a tilted reel (turned about an upright
+// axis) shows the strip running to the left with u and its width
+// downwards with v.
+void DiscReelStrip(Canvas &A, float X0, float Y0, float W, float H, const std::vector<int> &Symbols, bool Tilted,
+                   bool Fruit, float ArcWorld, float WidthWorld) {
+  const int N = int(Symbols.size());
+  const float Slot = W / float(N);
+  A.Clip(int(std::floor(X0)), int(std::floor(Y0)), int(std::ceil(X0 + W)), int(std::ceil(Y0 + H)));
+  A.VGradient(X0, Y0, X0 + W, Y0 + H, Hex(0xF4F6FF), Hex(0xE4E8F4));
+  const float Tu = Slot / ArcWorld, Tv = H / WidthWorld; // texels per unit
+  const float Side = std::min(ArcWorld * 0.86f, WidthWorld * 0.86f);
+  std::map<int, Canvas> Drawn;
+  for (int p = 0; p < N; ++p) {
+    const int Code = Symbols[size_t(p)];
+    float Cu = X0 + Slot * float(p), Cv = Y0 + H / 2;
+    for (float Shift : {-W, 0.0f, W}) {
+      if (Code == 0) break;
+      if (!Drawn.count(Code)) Drawn[Code] = Fruit ? artsym::ReelSymbol(Code, false, 160) : artsym::DiscSymbol(Code, 160);
+      const Canvas &S = Drawn[Code];
+      if (Tilted) {
+        float Kx = Side * Tu / float(S.W), Ky = Side * Tv / float(S.H);
+        A.Draw(S, {Cu + Shift + Kx * float(S.W) / 2, Cv - Ky * float(S.H) / 2}, {-Kx, 0}, {0, Ky});
+      } else {
+        float Ey = Side * Tu / float(S.H), Ex = Side * Tv / float(S.W);
+        A.Draw(S, {Cu + Shift - Ey * float(S.H) / 2, Cv - Ex * float(S.W) / 2}, {0, Ex}, {Ey, 0});
+      }
+    }
+    float Lu = Cu + Slot / 2;
+    A.Rect(Lu - 0.6f, Y0 + H * 0.06f, Lu + 0.6f, Y0 + H * 0.94f, Hex(0xB8C0D8, 0.6f));
+  }
+  A.Rect(X0, Y0, X0 + W, Y0 + H * 0.05f, Hex(0x8A93B0));
+  A.Rect(X0, Y0 + H * 0.95f, X0 + W, Y0 + H, Hex(0x8A93B0));
+  A.NoClip();
+}
+
+// The reel-strip atlas of a disc machine with reels: per window a sharp
+// and a blurred band where the renderer's cells take them (tilted: sharp
+// bands 31/256 high and 125/128 wide from v 0 on, blurred ones half as
+// large from v 155/256 on; upright: bands 83/512 by 63/64).
+Canvas DiscReelAtlas(const TDemoMachine &M) {
+  Canvas A(1024, 1024, Hex(0x202020));
+  const bool Tilted = machineart::DiscReelsTilted(M);
+  const float F = float(A.W);
+  const float Width = machineart::DiscReelWidth(M);
+  for (int w : machineart::DiscWindowsShown(M)) {
+    const int r = machineart::DiscWindowReel(w);
+    const int N = r == 1 ? M.SymbolsMiddle : M.SymbolsOuter;
+    std::vector<int> S;
+    for (int p = 0; p < N; ++p) {
+      long V = M.Strip[r][p];
+      // The outer reels: upper symbols in the first (or only) window,
+      // lower symbols in the second.
+      S.push_back(int(r == 1 ? V % 100 : (w == 1 || w == 4 ? V % 100 : V / 100)));
+    }
+    const float Arc = 2 * Pi * machineart::DiscReelRadius / float(N);
+    float SharpV, BlurV, SharpW, SharpH, BlurW, BlurH;
+    if (Tilted) {
+      static const float Sv[5] = {0, 31 / 256.0f, 62 / 256.0f, 93 / 256.0f, 124 / 256.0f};
+      static const float Bv[5] = {155 / 256.0f, 341 / 512.0f, 93 / 128.0f, 403 / 512.0f, 217 / 256.0f};
+      SharpV = Sv[w], BlurV = Bv[w], SharpW = 125 / 128.0f, SharpH = 31 / 256.0f, BlurW = 125 / 256.0f, BlurH = 31 / 512.0f;
+    } else {
+      static const float Sv[5] = {1 / 512.0f, 0, 43 / 256.0f, 171 / 512.0f, 0};
+      static const float Bv[5] = {0.5f, 0, 341 / 512.0f, 213 / 256.0f, 0};
+      SharpV = Sv[w], BlurV = Bv[w], SharpW = BlurW = 63 / 64.0f, SharpH = BlurH = 83 / 512.0f;
+    }
+    DiscReelStrip(A, 0, SharpV * F, SharpW * F, SharpH * F, S, Tilted, M.CountersAndRules[1] == '2', Arc, Width);
+    // The blurred band: the sharp one scaled into place and smeared by
+    // about a symbol.
+    Canvas Band(int(std::lround(SharpW * F)), int(std::lround(SharpH * F)));
+    for (int y = 0; y < Band.H; ++y)
+      for (int x = 0; x < Band.W; ++x) Band.At(x, y) = A.At(x, std::min(A.H - 1, int(SharpV * F) + y));
+    const int Bx1 = int(std::lround(BlurW * F)), By0 = int(std::lround(BlurV * F)), By1 = int(std::lround((BlurV + BlurH) * F));
+    A.DrawInto(Band, 0, float(By0), float(Bx1), float(By1));
+    BlurBand(A, 0, By0, Bx1, By1 - By0, std::max(3, int(float(Bx1) / float(N) * 1.4f)));
   }
   return A;
 }
@@ -307,11 +408,20 @@ void DrumStrip(Canvas &A, double Su, double Sv, double Ou, double Ov, int Faces,
 
 Canvas DiscLamps(const TDemoMachine &M) {
   Canvas A(1024, 1024, Hex(0x181818));
+  // The stop keys: the first key's cell and the one the second and third
+  // key share (with three keys the front names the carrier under each);
+  // with two keys the second stops the middle and the right carrier, with
+  // one key it stops them all.
+  const bool Reels = machineart::DiscHasReels(M);
+  const std::string Carrier = Reels ? "WALZE" : "SCHEIBE", Carriers = Reels ? "WALZEN" : "SCHEIBEN";
+  const int Keys = M.KeysAndStart[0] - '0';
+  const std::string First = Keys == 1 ? "ALLE " + Carriers : Keys == 2 ? Carrier + " 1" : Carrier;
+  const std::string Second = Keys == 2 ? Carriers + " 2 + 3" : Carrier;
   for (bool Lit : {false, true}) {
     Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.158203125 : 0.001953125,
-        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE 1"));
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, First));
     Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
-        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, "SCHEIBE 2 / 3"));
+        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, Second));
     Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875, artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
     Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
         artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
@@ -335,6 +445,10 @@ Canvas DiscLamps(const TDemoMachine &M) {
     for (bool Lit : {false, true})
       Put(A, 0.10546875, 0.10546875, 0.23828125 + c * 0.10546875, r * 0.10546875 + (Lit ? 0.3203125 : 0.001953125),
           artsym::Lamp(Label, Col, Lit, Aspect, Round, 128, Small));
+  }
+  if (machineart::DigitalCounters(M)) {
+    Digits(A, Hex(0xFF2A1A));
+    return A;
   }
   // Drums: the 10-cent band and the unit band with the "10" of the big
   // tens drum at its left end.
@@ -425,19 +539,40 @@ struct Theme {
 Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "FUNKELFUCHS") return {Hex(0xA8101E), Hex(0x2A0308), Hex(0xFFC23A), Hex(0xFFFFFF), Hex(0xFF8A3A)};
   if (M.Name == "MESSINGKRONE 4") return {Hex(0x1A4E8A), Hex(0x060E24), Hex(0xE8B84A), Hex(0xFFF4D0), Hex(0x6AC8FF)};
+  if (M.Name == "RAUSCHGOLD") return {Hex(0x0E5A3A), Hex(0x021A10), Hex(0xFFD24A), Hex(0xFFFFFF), Hex(0xFFE680)};
+  if (M.Name == "HONIGWALZE") return {Hex(0x7A3A08), Hex(0x1E0A02), Hex(0xFFC84A), Hex(0xFFF4E0), Hex(0xFFA030)};
+  if (M.Name == "KLEEBLATT") return {Hex(0x0A5A2A), Hex(0x02160A), Hex(0xFFE05A), Hex(0xFFFFFF), Hex(0x8AFF8A)};
+  if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
-// World to pixels of the front picture.
+using machineart::Box;
+using machineart::FrontLayout;
+
+// World to pixels of the front picture; what is printed is recorded into
+// the layout L, and the sparkles keep off the labels of Avoid.
 struct FrontMap {
   const machineart::Cabinet &K;
   float W, H;
+  FrontLayout *L = nullptr;
+  const FrontLayout *Avoid = nullptr;
   float X(double Wx) const { return float((Wx + K.HalfWidth) / (2 * K.HalfWidth)) * W; }
   float Y(double Wy) const { return float((K.Top - Wy) / (K.Top - K.Bottom)) * H; }
   float S(double L) const { return float(L) * W / (2 * K.HalfWidth); }
+  double Wx(float Px) const { return double(Px) / W * (2 * K.HalfWidth) - K.HalfWidth; }
+  double Wy(float Py) const { return K.Top - double(Py) / H * (K.Top - K.Bottom); }
 };
 
-void Sparkles(Canvas &C, int N, uint32_t Seed, RGBA Col) {
+// A part in front of the picture: a box around its centre, or a round one.
+void Part(const FrontMap &F, double Cx, double Cy, double W, double H, const std::string &What) {
+  if (F.L) F.L->Parts.push_back({Cx - W / 2, Cy - H / 2, Cx + W / 2, Cy + H / 2, What});
+}
+
+bool Overlap(const Box &A, const Box &B, double Gap = 0) {
+  return A.X0 < B.X1 + Gap && B.X0 < A.X1 + Gap && A.Y0 < B.Y1 + Gap && B.Y0 < A.Y1 + Gap;
+}
+
+void Sparkles(Canvas &C, const FrontMap &F, int N, uint32_t Seed, RGBA Col) {
   uint32_t S = Seed;
   auto Next = [&S]() {
     S = S * 1664525u + 1013904223u;
@@ -445,74 +580,101 @@ void Sparkles(Canvas &C, int N, uint32_t Seed, RGBA Col) {
   };
   for (int k = 0; k < N; ++k) {
     float X = Next() * float(C.W), Y = Next() * float(C.H), R = 1 + Next() * 3;
-    C.Star(X, Y, R * 2.2f, 0.4f, Next(), art::Mix(Col, Hex(0xFFFFFF), Next() * 0.5f));
+    float Turn = Next(), Tint = Next();
+    if (F.Avoid) {
+      double Rw = double(R * 2.2f) / double(F.S(1));
+      Box Star{F.Wx(X) - Rw, F.Wy(Y) - Rw, F.Wx(X) + Rw, F.Wy(Y) + Rw, ""};
+      bool Near = false;
+      for (const Box &B : F.Avoid->Labels) Near |= Overlap(Star, B, 0.5);
+      if (Near) continue;
+    }
+    C.Star(X, Y, R * 2.2f, 0.4f, Turn, art::Mix(Col, Hex(0xFFFFFF), Tint * 0.5f));
     C.Glow(X, Y, R * 5, Col, 0.25f);
   }
 }
 
-// A painted label plate.
-void Plate(Canvas &C, const FrontMap &F, double X0, double Y0, double X1, double Y1, RGBA Fill, RGBA Edge) {
+// A painted label plate (a panel labels may stand on).
+void Plate(Canvas &C, const FrontMap &F, double X0, double Y0, double X1, double Y1, RGBA Fill, RGBA Edge,
+           const char *What = "panel") {
   float A = F.X(X0), B = F.Y(Y1), Cx = F.X(X1), D = F.Y(Y0), R = F.S(1.3);
   C.RoundRect(A, B, Cx, D, R, Fill);
   C.Shape(A - 2, B - 2, Cx + 2, D + 2, [=](float X, float Y) { return std::fabs(art::DistRoundRect(X, Y, A, B, Cx, D, R)) - 1.5f; },
           Edge);
+  if (F.L) F.L->Panels.push_back({X0, Y0, X1, Y1, What});
 }
 
+// A window's painted frame: a part no label may touch.
+void WindowFrame(Canvas &C, const FrontMap &F, double X0, double Y0, double X1, double Y1, RGBA Fill, RGBA Edge) {
+  float A = F.X(X0), B = F.Y(Y1), Cx = F.X(X1), D = F.Y(Y0), R = F.S(1.3);
+  C.RoundRect(A, B, Cx, D, R, Fill);
+  C.Shape(A - 2, B - 2, Cx + 2, D + 2, [=](float X, float Y) { return std::fabs(art::DistRoundRect(X, Y, A, B, Cx, D, R)) - 1.5f; },
+          Edge);
+  if (F.L) F.L->Parts.push_back({X0, Y0, X1, Y1, "window frame"});
+}
+
+// A printed text centred on (X, Y) (left-aligned from X when Align is 0),
+// at most MaxW wide.
 void Label(Canvas &C, const FrontMap &F, const std::string &T, double X, double Y, double Height, RGBA Col,
-           double MaxW = 0, const art::Font *Fo = nullptr) {
-  (Fo ? *Fo : art::Bold()).Text(C, T, F.X(X), F.Y(Y), F.S(Height), Col, 0.5f, F.S(MaxW));
+           double MaxW = 0, const art::Font *Fo = nullptr, float Align = 0.5f) {
+  const art::Font &Font = Fo ? *Fo : art::Bold();
+  Font.Text(C, T, F.X(X), F.Y(Y), F.S(Height), Col, Align, F.S(MaxW));
+  if (!F.L || T.empty()) return;
+  double Wd = double(Font.Width(T, F.S(Height))) / double(F.S(1));
+  if (MaxW > 0) Wd = std::min(Wd, MaxW);
+  double X0 = X - Wd * double(Align);
+  F.L->Labels.push_back({X0, Y - Height / 2, X0 + Wd, Y + Height / 2, T});
 }
 
-// The painted win plan of a lever machine: rows of symbols and their win.
+// The painted win plan of a lever machine: rows of symbols and their win,
+// in one or two columns.
 void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crown, double X0, double X1, double Y0,
                   double Y1) {
   const int Reels = machineart::LeverReelCount(M);
-  Plate(C, F, X0, Y0, X1, Y1, Hex(0x000000, 0.55f), ThemeOf(M).Accent);
+  Plate(C, F, X0, Y0, X1, Y1, Hex(0x000000, 0.55f), ThemeOf(M).Accent, "win plan");
   Label(C, F, "GEWINNPLAN  (\xD7 EINSATZ)", (X0 + X1) / 2, Y1 - 4.5, 5, ThemeOf(M).Accent, X1 - X0 - 8);
   std::vector<long> Rows;
   for (long E : M.WinTable)
     if (E > 0) Rows.push_back(E);
-  int Shown = std::min<int>(int(Rows.size()), 9);
+  int Shown = std::min<int>(int(Rows.size()), 10);
   int Cols = Shown > 5 ? 2 : 1;
   int PerCol = (Shown + Cols - 1) / Cols;
-  double RowH = (Y1 - Y0 - 10) / double(PerCol);
+  // Rows between the title and 2 above the border.
+  double RowH = (Y1 - Y0 - 12) / double(PerCol);
+  double ColW = (X1 - X0 - 6) / double(Cols);
+  double Icon = std::min({RowH * 0.86, 7.0, (ColW * 0.62) / Reels - 1});
   for (int k = 0; k < Shown; ++k) {
     long E = Rows[size_t(k)];
     int Col = k / PerCol, Row = k % PerCol;
-    double Half = (X1 - X0) / 2;
-    double Cx = (X0 + X1) / 2 + (Cols == 1 ? -Half * 0.4 : (Col == 0 ? -Half * 0.82 : Half * 0.12));
-    double Cy = Y1 - 11 - RowH * (Row + 0.5);
-    long Div = 1000;
-    for (int r = 1; r < Reels; ++r) Div *= 10;
+    double Start = X0 + 3 + ColW * Col + (Cols == 1 ? ColW * 0.2 : 1);
+    double Cy = Y1 - 10 - RowH * (Row + 0.5);
     long Digits = E / 1000;
-    double Icon = std::min(RowH * 0.86, 7.0);
     for (int r = 0; r < Reels; ++r) {
       long Pw = 1;
       for (int q = r + 1; q < Reels; ++q) Pw *= 10;
       int Sym = int((Digits / Pw) % 10);
-      double X = Cx + r * (Icon + 1);
+      double X = Start + r * (Icon + 1) + Icon / 2;
       if (Sym == 0) {
         Label(C, F, "-", X, Cy, Icon * 0.8, Hex(0xCCCCCC));
         continue;
       }
       Canvas S = artsym::ReelSymbol(Sym, Crown, 96);
       C.DrawInto(S, F.X(X - Icon / 2), F.Y(Cy + Icon / 2), F.X(X + Icon / 2), F.Y(Cy - Icon / 2));
+      if (F.L) F.L->Labels.push_back({X - Icon / 2, Cy - Icon / 2, X + Icon / 2, Cy + Icon / 2, "symbol"});
     }
     long Win = E % 1000;
     std::string T = Win == 89 ? "JACKPOT" : "\xD7" + std::to_string(Win);
-    art::Bold().Text(C, T, F.X(Cx + Reels * (Icon + 1)), F.Y(Cy), F.S(Icon * 0.7), Hex(0xFFFFFF), 0, F.S(Half * 0.6));
+    double Tx = Start + Reels * (Icon + 1) + 1;
+    double Room = X0 + 3 + ColW * (Col + 1) - 2 - Tx;
+    Label(C, F, T, Tx, Cy, Icon * 0.7, Hex(0xFFFFFF), Room, nullptr, 0);
   }
 }
 
 // The front picture of a lever machine.
-Canvas LeverFront(const TDemoMachine &M, int W, int H) {
-  const machineart::Cabinet &K = machineart::LeverCabinet;
-  FrontMap F{K, float(W), float(H)};
+void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   Theme T = ThemeOf(M);
   const bool Crown = M.NudgeMax > 0;
   const bool CreditDisplay = M.JackpotMax > 0;
-  Canvas C(W, H);
-  C.VGradient(0, 0, float(W), float(H), T.Top, T.Bottom);
+  C.VGradient(0, 0, float(C.W), float(C.H), T.Top, T.Bottom);
   // Rays from behind the header and a scatter of sparkles.
   for (int k = 0; k < 24; ++k) {
     float A = float(k) * Pi / 12;
@@ -521,117 +683,368 @@ Canvas LeverFront(const TDemoMachine &M, int W, int H) {
                {O.X + 900 * std::cos(A + 0.05f), O.Y + 900 * std::sin(A + 0.05f)}},
               Hex(0xFFFFFF, 0.05f));
   }
-  Sparkles(C, 70, uint32_t(M.Name.size()) * 7919u, T.Accent);
+  Sparkles(C, F, 70, uint32_t(M.Name.size()) * 7919u, T.Accent);
   // Header: the name.
   const int Reels = machineart::LeverReelCount(M);
-  const double HalfW = M.Reels[Reels - 1].X + machineart::ReelWidth(M) / 2 + 2;
+  const double HalfW = machineart::LeverWindowHalfWidth(M);
   const double Line = M.Reels[0].Y;
   double NameY = CreditDisplay ? 104 : 100;
   C.Glow(F.X(0), F.Y(NameY), F.S(80), T.Light, 0.6f);
   art::Serif().OutlinedText(C, M.Name, F.X(0), F.Y(NameY), F.S(CreditDisplay ? 12 : 15), T.Accent, Hex(0x200000),
                             F.S(0.9), 0.5f, F.S(136));
+  if (F.L) {
+    double Wd = std::min(136.0, double(art::Serif().Width(M.Name, F.S(CreditDisplay ? 12 : 15))) / double(F.S(1)));
+    double Hh = CreditDisplay ? 12 : 15;
+    F.L->Labels.push_back({-Wd / 2, NameY - Hh / 2, Wd / 2, NameY + Hh / 2, M.Name});
+  }
   // Around the reel window: a gold frame and the win line.
-  Plate(C, F, -HalfW - 5, Line - 29, HalfW + 5, Line + 29, Hex(0x000000), T.Accent);
+  const double Frame = machineart::LeverWindowFrame(M);
+  WindowFrame(C, F, -HalfW - Frame, Line - 29, HalfW + Frame, Line + 29, Hex(0x000000), T.Accent);
   for (double Side : {-1.0, 1.0}) {
-    float X = F.X(Side * (HalfW + 3.5)), Y = F.Y(Line);
+    float X = F.X(Side * (HalfW + Frame - 1.5)), Y = F.Y(Line);
     float D = F.S(3.2) * float(Side);
     C.Polygon({{X - D, Y - F.S(3)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(3)}}, Hex(0xFF2A1A));
   }
+  // The keys under the window.
+  for (int i = 0; i < 5; ++i)
+    if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Part(F, M.Keys[i].X, M.Keys[i].Y, 13, 13, "hold key");
+  for (int i = 5; i < 9; ++i)
+    if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Part(F, M.Keys[i].X, M.Keys[i].Y, 12.5, 12.5, "key");
   if (CreditDisplay) {
-    // Jackpot digits' window, the credit and bet displays.
-    double Jy = M.CreditDigits[0].Y + M.CreditDigits[6].Y;
-    double Jx0 = M.CreditDigits[4].X + M.CreditDigits[6].X - 6, Jx1 = M.CreditDigits[0].X + M.CreditDigits[6].X + 5;
-    Plate(C, F, Jx0, Jy - 6.5, Jx1, Jy + 6.5, Hex(0x100404), T.Accent);
-    double Cy = M.CreditDigits[0].Y;
-    Plate(C, F, M.CreditDigits[4].X - 5, Cy - 6.5, M.CreditDigits[0].X + 5, Cy + 6.5, Hex(0x100404), T.Accent);
-    double Bx0 = M.CreditDigits[2].X + M.CreditDigits[5].X - 5, Bx1 = M.CreditDigits[0].X + M.CreditDigits[5].X + 5;
-    Plate(C, F, Bx0, Cy - 6.5, Bx1, Cy + 6.5, Hex(0x100404), T.Accent);
+    // Jackpot digits' window (its digits stand where the renderer puts
+    // them), the credit and bet displays.
+    const demo::XY *D = M.CreditDigits;
+    double Jy = D[0].Y + D[6].Y;
+    const int JackpotDigits = int(std::to_string(M.JackpotMax).size());
+    double Left = D[2].X + double(JackpotDigits - 3) * (D[2].X - D[1].X);
+    double Jx0 = Left + D[6].X - 5, Jx1 = D[0].X + D[6].X + 5;
+    Plate(C, F, Jx0, Jy - 6.5, Jx1, Jy + 6.5, Hex(0x100404), T.Accent, "jackpot display");
+    Part(F, -38, Jy, 36, 10, "jackpot sign");
+    double Cy = D[0].Y;
+    Plate(C, F, D[4].X - 5, Cy - 6.5, D[0].X + 5, Cy + 6.5, Hex(0x100404), T.Accent, "credit display");
+    double Bx0 = D[2].X + D[5].X - 5, Bx1 = D[0].X + D[5].X + 5;
+    Plate(C, F, Bx0, Cy - 6.5, Bx1, Cy + 6.5, Hex(0x100404), T.Accent, "bet display");
+    // A machine of whole bets shows their cents printed.
+    if (M.Line93.substr(0, 3).find('1') == std::string::npos) {
+      Canvas Zero = artsym::SevenSegment(0, 120, 170, Hex(0xFF2A1A));
+      for (int i = 0; i < 2; ++i) {
+        double X = D[i].X + D[5].X, Y = D[i].Y + D[5].Y;
+        C.DrawInto(Zero, F.X(X - 2.7), F.Y(Y + 4.05), F.X(X + 2.7), F.Y(Y - 4.05));
+      }
+    }
     // Decimal commas between units and 10 cents.
-    for (double Ox : {0.0, M.CreditDigits[5].X}) {
-      double X = (M.CreditDigits[1].X + M.CreditDigits[2].X) / 2 + Ox;
+    for (double Ox : {0.0, D[5].X}) {
+      double X = (D[1].X + D[2].X) / 2 + Ox;
       C.Circle(F.X(X), F.Y(Cy - 3.6), F.S(0.8), Hex(0xFF2A1A));
     }
     {
-      double X = (M.CreditDigits[1].X + M.CreditDigits[2].X) / 2 + M.CreditDigits[6].X;
+      double X = (D[1].X + D[2].X) / 2 + D[6].X;
       C.Circle(F.X(X), F.Y(Jy - 3.6), F.S(0.8), Hex(0xFF2A1A));
     }
-    Label(C, F, "KREDIT", (M.CreditDigits[4].X + M.CreditDigits[0].X) / 2, Cy + 9, 4.2, T.Accent);
+    Part(F, M.CoinInsert[0].X, M.CoinInsert[0].Y, 8, 8, "coin lamp");
+    Part(F, M.CoinSlot[0].X, M.CoinSlot[0].Y, 12, 20, "coin slot");
+    Part(F, M.CoinSlot[0].X, M.CoinSlot[0].Y - 15, 10, 10, "bet coin");
+    Part(F, M.Cashout[0].X, M.Cashout[0].Y, 13, 13, "cash-out key");
+    Label(C, F, "KREDIT", (D[4].X + D[0].X) / 2, Cy + 9, 4.2, T.Accent);
     Label(C, F, "EINSATZ", (Bx0 + Bx1) / 2, Cy + 9, 4.2, T.Accent);
-    Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 14, 4, T.Accent);
-    Label(C, F, "AUSZAHLUNG", M.Cashout[0].X, M.Cashout[0].Y + 10, 3.6, T.Accent, 24);
-    Label(C, F, "RISIKO", -62, 76, 4.2, T.Accent);
-    Label(C, F, "RISIKO", 62, 76, 4.2, T.Accent);
-    // Ladder backing columns.
-    for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent);
+    Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 14, 4, T.Accent, 15);
+    Label(C, F, "AUSZAHLUNG", M.Cashout[0].X, M.Cashout[0].Y + 10, 3.6, T.Accent, 19);
+    // Ladder backing columns with their lamps, the titles above.
+    if (M.RiskAndPanel[0] == '1')
+      for (double X : {-62.0, 62.0}) Plate(C, F, X - 10.5, 15, X + 10.5, 74, Hex(0x000000, 0.5f), T.Accent, "ladder");
+    for (int i = 0; i < 24; ++i)
+      if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 18, 7.7, "ladder lamp");
+    if (M.RiskAndPanel[0] == '1') {
+      Label(C, F, "RISIKO", -62, 77.5, 4.2, T.Accent, 19);
+      Label(C, F, "RISIKO", 62, 77.5, 4.2, T.Accent, 19);
+    }
     LeverWinPlan(C, F, M, Crown, -47, 47, -85, -37);
   } else {
     // The coin window right of the reels and the nudge labels.
-    double Cx = K.HalfWidth - 9.5;
-    C.Circle(F.X(Cx), F.Y(Line), F.S(6.2), T.Accent);
-    C.Circle(F.X(Cx), F.Y(Line), F.S(5.5), Hex(0x050505));
-    Label(C, F, "M\xDCNZE", Cx, Line + 9.5, 3.0, T.Accent, 11);
+    double Cx = machineart::LeverCoinWindowX(M);
+    C.Circle(F.X(Cx), F.Y(Line), F.S(5.6), T.Accent);
+    C.Circle(F.X(Cx), F.Y(Line), F.S(4.9), Hex(0x050505));
+    Part(F, Cx, Line, 11.2, 11.2, "coin window");
+    Label(C, F, "M\xDCNZE", Cx, Line + 9.5, 3.0, T.Accent, 10);
+    for (int r = 0; r < Reels; ++r) {
+      Part(F, M.NudgeUp[r].X, M.NudgeUp[r].Y, 10, 10, "nudge key");
+      Part(F, M.NudgeDown[r].X, M.NudgeDown[r].Y, 10, 10, "nudge key");
+    }
+    for (int i = 1; i <= M.NudgeMax; ++i) Part(F, M.NudgeLamps[i].X, M.NudgeLamps[i].Y, 8, 8, "nudge lamp");
+    if (M.NudgeMax > 0) Part(F, M.NudgeLamps[0].X, M.NudgeLamps[0].Y, 12.5, 12.5, "end nudge key");
     Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
-    Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent);
+    Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent, "nudge lamps");
     Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
     LeverWinPlan(C, F, M, Crown, -66, 66, -85, -37);
   }
-  Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
-  Label(C, F, "M\xDCNZEN", 0, -104, 3.6, T.Accent);
-  return C;
+  if (M.Keys[0].X != 0 || M.Keys[0].Y != 0) Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
+  Label(C, F, "M\xDCNZEN", 0, -105.2, 3.6, T.Accent);
+  Part(F, 0, -94, 88, 16, "coin tray");
 }
 
-// The front picture of the disc machine.
-Canvas DiscFront(const TDemoMachine &M, int W, int H) {
-  const machineart::Cabinet &K = machineart::DiscCabinet;
-  FrontMap F{K, float(W), float(H)};
+// The front picture of a disc machine.
+void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   Theme T = ThemeOf(M);
-  Canvas C(W, H);
-  C.VGradient(0, 0, float(W), float(H), T.Top, T.Bottom);
-  Sparkles(C, 120, 4711u, T.Accent);
+  const bool Reels = machineart::DiscHasReels(M), Ladder = M.RiskAndPanel[0] == '1';
+  const bool Digital = machineart::DigitalCounters(M);
+  C.VGradient(0, 0, float(C.W), float(C.H), T.Top, T.Bottom);
+  Sparkles(C, F, 120, 4711u + uint32_t(M.Name.size()), T.Accent);
   // Header and series strip.
   C.Glow(F.X(0), F.Y(114), F.S(70), T.Light, 0.6f);
   art::Serif().OutlinedText(C, M.Name, F.X(0), F.Y(114), F.S(12), T.Accent, Hex(0x100020), F.S(0.9), 0.5f, F.S(130));
-  Plate(C, F, -60, 91.5, 60, 104.5, Hex(0x000000, 0.55f), T.Accent);
-  Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 12);
+  if (F.L) {
+    double Wd = std::min(130.0, double(art::Serif().Width(M.Name, F.S(12))) / double(F.S(1)));
+    F.L->Labels.push_back({-Wd / 2, 108, Wd / 2, 120, M.Name});
+  }
+  if (M.SeriesLampCount > 0) {
+    Plate(C, F, -60, 91.5, 60, 104.5, Hex(0x000000, 0.55f), T.Accent, "series");
+    for (int i = 0; i < M.SeriesLampCount; ++i) Part(F, M.SeriesLamps[i].X, M.SeriesLamps[i].Y, 10.4, 10.4, "series lamp");
+    Label(C, F, "SERIE", -68, 98, 3.4, T.Accent, 11);
+  }
   // Win plan.
-  Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent);
-  Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 52.5, 3.0, T.Ink, 80);
-  // Disc windows: frames and the marks of the two lines.
-  for (int r = 0; r < 3; ++r) {
-    double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
-    double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
-    Plate(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
-          Hex(0x000000), T.Accent);
-    std::vector<double> Lines = r == 1 ? std::vector<double>{(0.5 + 0.97) / 2}
-                                       : std::vector<double>{(machineart::UpperRing0 + machineart::UpperRing1) / 2,
-                                                             (machineart::LowerRing0 + machineart::LowerRing1) / 2};
-    for (double L : Lines)
+  if (M.WinPlanLampCount > 0) {
+    Plate(C, F, -47, 55, 47, 90, Hex(0x000000, 0.5f), T.Accent, "win plan");
+    for (int i = 0; i < M.WinPlanLampCount; ++i) {
+      bool Round = M.WinPlanShape[i] == 0;
+      Part(F, M.WinPlanLamps[i].X, M.WinPlanLamps[i].Y, Round ? 9.6 : 11.5, Round ? 9.6 : 9, "win plan lamp");
+    }
+    Label(C, F, "GEWINNPLAN  -  SONDERSPIELE", 0, 53, 3.0, T.Ink, 80);
+  }
+  if (M.CountersAndRules[1] == '1' && M.WinPlanLampCount == 0) {
+    // The rule of two or three equal symbols, and the extra games.
+    Plate(C, F, -44, 62, 44, 96, Hex(0x000000, 0.5f), T.Accent, "rules");
+    Label(C, F, "GEWINNE", 0, 91, 4.2, T.Accent, 60);
+    Label(C, F, "ZWEI GLEICHE ZAHLEN:  DER WERT", 0, 83, 3.4, T.Ink, 80);
+    Label(C, F, "DREI GLEICHE ZAHLEN:  DREIFACH", 0, 76.5, 3.4, T.Ink, 80);
+    for (long E : M.ExtraWin)
+      if (E > 0) {
+        char T2[64];
+        std::snprintf(T2, sizeof T2, "%ld,%02ld IM GEWINN:  +%ld SONDERSPIELE", E / 100 * 10 / 100, E / 100 * 10 % 100,
+                      E % 100);
+        Label(C, F, T2, 0, 70, 3.0, T.Accent, 80);
+        break;
+      }
+  }
+  if (M.CountersAndRules[1] == '2' && M.WinPlanLampCount == 0) {
+    // The win table: the symbols each reel must show (a dash: any) and
+    // the win.
+    Plate(C, F, -44, 54, 44, 100, Hex(0x000000, 0.5f), T.Accent, "win table");
+    Label(C, F, "GEWINNE", 0, 95.5, 4.0, T.Accent, 60);
+    std::vector<long> Rows;
+    for (long E : M.WinTable)
+      if (E > 0) Rows.push_back(E);
+    const int PerCol = (int(Rows.size()) + 1) / 2;
+    const double RowH = 34.0 / PerCol, Icon = std::min(RowH * 0.82, 6.0);
+    for (size_t k = 0; k < Rows.size(); ++k) {
+      long E = Rows[k];
+      int Col = int(k) / PerCol, Row = int(k) % PerCol;
+      double X0 = Col == 0 ? -40 : 3, Y = 91 - RowH * (Row + 0.5);
+      int Sym[3] = {int(E / 10000), int(E / 1000 % 10), int(E / 100 % 10)};
+      for (int r = 0; r < 3; ++r) {
+        double X = X0 + r * (Icon + 1) + Icon / 2;
+        if (Sym[r] == 0) {
+          Label(C, F, "-", X, Y, Icon * 0.8, Hex(0xCCCCCC));
+          continue;
+        }
+        C.DrawInto(artsym::ReelSymbol(Sym[r], false, 96), F.X(X - Icon / 2), F.Y(Y + Icon / 2), F.X(X + Icon / 2),
+                   F.Y(Y - Icon / 2));
+        if (F.L) F.L->Labels.push_back({X - Icon / 2, Y - Icon / 2, X + Icon / 2, Y + Icon / 2, "symbol"});
+      }
+      char T2[32];
+      std::snprintf(T2, sizeof T2, "%ld,%02ld", E % 100 * 10 / 100, E % 100 * 10 % 100);
+      Label(C, F, T2, X0 + 3 * (Icon + 1) + 2, Y, Icon * 0.75, Hex(0xFFFFFF), 36 - 3 * (Icon + 1) - 4, nullptr, 0);
+    }
+  }
+  if (Reels && machineart::DiscReelWindows(M) == 5) {
+    Plate(C, F, -40, -4, 40, 8, Hex(0x000000, 0.45f), T.Accent, "lines");
+    Label(C, F, "ZWEI GEWINNLINIEN", 0, 3.6, 3.6, T.Ink, 70);
+    Label(C, F, "JOKER IN DER MITTE Z\xC4HLT F\xDCR BEIDE", 0, -0.6, 2.6, T.Accent, 72);
+  }
+  if (Reels) {
+    // Reel windows with the marks of the lines: the upper line through the
+    // first windows of the outer reels, the lower one through their second
+    // windows, the middle reel serving both.
+    for (int w : machineart::DiscWindowsShown(M)) {
+      machineart::WindowBox B = machineart::DiscReelWindow(M, w);
+      WindowFrame(C, F, B.X0 - 4, B.Y0 - 4, B.X1 + 4, B.Y1 + 4, Hex(0x000000), T.Accent);
       for (double Side : {-1.0, 1.0}) {
-        float X = F.X(Cx + Side * (machineart::DiscWindowHalfWidth + 2.6)), Y = F.Y(Cy + R * L);
+        float X = F.X((B.X0 + B.X1) / 2 + Side * ((B.X1 - B.X0) / 2 + 2.6)), Y = F.Y((B.Y0 + B.Y1) / 2);
         float D = F.S(2.2) * float(Side);
         C.Polygon({{X - D, Y - F.S(2.2)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(2.2)}}, Hex(0xFF2A1A));
       }
+    }
+  } else {
+    // Disc windows: frames and the marks of the two lines.
+    for (int r = 0; r < 3; ++r) {
+      double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
+      double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
+      WindowFrame(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
+                  Hex(0x000000), T.Accent);
+      std::vector<double> Lines = r == 1 ? std::vector<double>{(0.5 + 0.97) / 2}
+                                         : std::vector<double>{(machineart::UpperRing0 + machineart::UpperRing1) / 2,
+                                                               (machineart::LowerRing0 + machineart::LowerRing1) / 2};
+      for (double L : Lines)
+        for (double Side : {-1.0, 1.0}) {
+          float X = F.X(Cx + Side * (machineart::DiscWindowHalfWidth + 2.6)), Y = F.Y(Cy + R * L);
+          float D = F.S(2.2) * float(Side);
+          C.Polygon({{X - D, Y - F.S(2.2)}, {X + D * 0.3f, Y}, {X - D, Y + F.S(2.2)}}, Hex(0xFF2A1A));
+        }
+    }
   }
-  // Running light, drums, keys.
-  Plate(C, F, -46, -32, 46, -8, Hex(0x000000, 0.45f), T.Accent);
-  Label(C, F, "LAUFLICHT", 0, -5, 3.2, T.Accent, 30);
-  Plate(C, F, -50, -51, -13, -37, Hex(0x000000), T.Accent);
-  Plate(C, F, 26, -51, 50, -37, Hex(0x000000), T.Accent);
-  C.Circle(F.X((M.CreditDigits[0].X + M.CreditDigits[1].X) / 2 + 0.6), F.Y(-47), F.S(0.9), Hex(0xFFFFFF));
-  Label(C, F, "KREDIT  DM", -31.5, -33.5, 3.2, T.Accent, 36);
-  Label(C, F, "SONDERSPIELE", 38, -33.5, 3.2, T.Accent, 26);
-  Label(C, F, "RISIKO", -62, -76, 3.0, T.Accent);
-  Label(C, F, "RISIKO", 62, -76, 3.0, T.Accent);
-  Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y + 13, 3.0, T.Accent);
-  Label(C, F, "SPIEL 0,20 DM", 16, -88, 4.0, T.Ink, 40);
+  // The panels beside the carriers, and the risk ladder on them.
+  if (M.RiskAndPanel[1] == '1')
+    for (double X : {-56.0, 56.0}) Part(F, X, 22, 17, 100, "information panel");
+  const int LadderLamps = M.SixteenRiskLamps ? 16 : 24;
+  double Lx0[2] = {1e9, 1e9}, Lx1[2] = {-1e9, -1e9}, Ly0[2] = {1e9, 1e9}, Ly1[2] = {-1e9, -1e9};
+  for (int i = 0; i < LadderLamps; ++i)
+    if (M.RiskLamps[i].X != 0 || M.RiskLamps[i].Y != 0) {
+      Part(F, M.RiskLamps[i].X, M.RiskLamps[i].Y, 15, 6.4, "ladder lamp");
+      int Side = M.RiskLamps[i].X < 0 ? 0 : 1;
+      Lx0[Side] = std::min(Lx0[Side], M.RiskLamps[i].X - 9.5), Lx1[Side] = std::max(Lx1[Side], M.RiskLamps[i].X + 9.5);
+      Ly0[Side] = std::min(Ly0[Side], M.RiskLamps[i].Y - 6), Ly1[Side] = std::max(Ly1[Side], M.RiskLamps[i].Y + 10);
+    }
+  // Without the panels the ladder stands on painted columns.
+  if (Ladder && M.RiskAndPanel[1] != '1')
+    for (int Side = 0; Side < 2; ++Side)
+      if (Lx0[Side] < Lx1[Side]) {
+        Plate(C, F, Lx0[Side], Ly0[Side], Lx1[Side], Ly1[Side], Hex(0x000000, 0.5f), T.Accent, "ladder");
+        Label(C, F, "RISIKO", (Lx0[Side] + Lx1[Side]) / 2, Ly1[Side] - 3, 3.0, T.Accent, 16);
+      }
+  // Running light.
+  bool RunLight = false;
+  for (int k = 0; k < 14; ++k)
+    if (M.RunLightValue[k] > 0) {
+      RunLight = true;
+      Part(F, M.RunLights[k].X, M.RunLights[k].Y, 15, 7.5, "running light lamp");
+    }
+  if (RunLight) {
+    Plate(C, F, -46, -32, 46, -8, Hex(0x000000, 0.45f), T.Accent, "running light");
+    Label(C, F, "LAUFLICHT", 0, -5, 3.2, T.Accent, 30);
+  }
+  // Credit and special games: behind drum windows or on digits.
+  const demo::XY *D = M.CreditDigits;
+  const int CreditDigits = Digital ? 4 : 3, GameDigits = Digital ? 3 : 2;
+  double Cx0 = 1e9, Cx1 = -1e9, Gx0 = 1e9, Gx1 = -1e9;
+  for (int i = 0; i < CreditDigits; ++i) Cx0 = std::min(Cx0, D[i].X), Cx1 = std::max(Cx1, D[i].X);
+  for (int i = 0; i < GameDigits; ++i) Gx0 = std::min(Gx0, D[CreditDigits == 4 ? 4 + i : 3 + i].X),
+                                        Gx1 = std::max(Gx1, D[CreditDigits == 4 ? 4 + i : 3 + i].X);
+  const double Cy = D[0].Y;
+  Plate(C, F, Cx0 - 7, Cy - 7, Cx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "credit display");
+  if (M.SpecialAndCounterRule[0] != '0')
+    Plate(C, F, Gx0 - 7, Cy - 7, Gx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "special-game display");
+  if (Digital) {
+    for (int i = 0; i < 7; ++i) Part(F, D[i].X, D[i].Y, 6, 9, "digit");
+    // The comma between units and 10 cents.
+    C.Circle(F.X((D[1].X + D[2].X) / 2), F.Y(Cy - 3.6), F.S(0.8), Hex(0xFF2A1A));
+  } else {
+    for (int i = 0; i < 5; ++i)
+      Part(F, D[i].X, D[i].Y, machineart::DrumWidth + 1, 2 * machineart::DrumWindowHalfHeight, "drum window");
+    C.Circle(F.X((D[0].X + D[1].X) / 2 + 0.6), F.Y(Cy - 3), F.S(0.9), Hex(0xFFFFFF));
+  }
+  Label(C, F, "KREDIT  DM", (Cx0 + Cx1) / 2, Cy + 9.4, 3.0, T.Accent, 36);
+  if (M.SpecialAndCounterRule[0] != '0') Label(C, F, "SONDERSPIELE", (Gx0 + Gx1) / 2, Cy + 9.4, 3.0, T.Accent, 24);
+  // Keys: with three stop keys the front names the carrier under each.
+  const int Keys = M.KeysAndStart[0] - '0';
+  for (int i = 0; i < Keys; ++i) Part(F, M.Keys[i].X, M.Keys[i].Y, 20, 13.2, "stop key");
+  if (Keys == 3) {
+    static const char *const Names[3] = {"LINKS", "MITTE", "RECHTS"};
+    for (int i = 0; i < 3; ++i) Label(C, F, Names[i], M.Keys[i].X, M.Keys[i].Y - 9.2, 3.0, T.Accent, 18);
+  }
+  for (int i = 5; i < 8; ++i)
+    if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Part(F, M.Keys[i].X, M.Keys[i].Y, 12.5, 12.5, "key");
+  if (Ladder)
+    for (int i = 5; i < 7; ++i)
+      if (M.Keys[i].X != 0 || M.Keys[i].Y != 0) Label(C, F, "RISIKO", M.Keys[i].X, M.Keys[i].Y - 9.6, 3.0, T.Accent, 14);
+  Part(F, M.CoinInsert[0].X, M.CoinInsert[0].Y, 8, 8, "coin lamp");
+  Part(F, M.CoinSlot[0].X, M.CoinSlot[0].Y, 12, 20, "coin slot");
+  Label(C, F, "EINWURF", M.CoinSlot[0].X, M.CoinSlot[0].Y - 13.5, 3.0, T.Accent, 14);
+  {
+    char Stake[32];
+    std::snprintf(Stake, sizeof Stake, "SPIEL %d,%02d DM", M.Stake / 100, M.Stake % 100);
+    Label(C, F, Stake, 16, -88, 4.0, T.Ink, 40);
+  }
+  Part(F, M.Tray.X, M.Tray.Y - 1, 84, 14, "money tray");
   Label(C, F, "GELDR\xDC" "CKGABE", 0, -101, 3.4, T.Accent, 40);
+}
+
+// The front picture of a machine: drawn once to find where its labels
+// are, then again with the sparkles kept off them.
+Canvas FrontPicture(const TDemoMachine &M, int W, int H, FrontLayout *Layout = nullptr) {
+  const bool Lever = machineart::IsLever(M);
+  const machineart::Cabinet &K = Lever ? machineart::LeverCabinet : machineart::DiscCabinet;
+  FrontLayout L;
+  const double Chrome = 2.2;
+  L.Front = {-K.HalfWidth + Chrome, K.Bottom + Chrome, K.HalfWidth - Chrome, K.Top - Chrome, "front"};
+  Canvas C(W, H);
+  {
+    FrontMap F{K, float(W), float(H), &L, nullptr};
+    Lever ? LeverFront(C, F, M) : DiscFront(C, F, M);
+  }
+  FrontMap F{K, float(W), float(H), nullptr, &L};
+  Lever ? LeverFront(C, F, M) : DiscFront(C, F, M);
+  if (Layout) *Layout = L;
   return C;
+}
+
+// An information panel of a disc machine without a ladder: the wins of
+// the symbols on the left, the special games on the right.
+void InfoPanel(Canvas &P, const TDemoMachine &M, int Side) {
+  const RGBA Gold = Hex(0xFFD23A), Ink = Hex(0xFFFFFF);
+  std::vector<std::string> Lines;
+  if (Side == 0) {
+    art::Bold().Text(P, "GEWINN", 86, 44, 30, Gold, 0.5f, 150);
+    art::Bold().Text(P, "JE LINIE", 86, 80, 24, Gold, 0.5f, 150);
+    // Rule type 0: the symbol of the left reel again on the right, the
+    // middle the same or the joker, wins its value.
+    const char *Rule[4] = {"LINKS UND", "RECHTS GLEICH,", "MITTE GLEICH", "ODER JOKER:"};
+    for (int i = 0; i < 4; ++i) art::Bold().Text(P, Rule[i], 86, 120 + 24 * float(i), 18, Ink, 0.5f, 156);
+    std::vector<int> Codes;
+    for (int S : {0, 2})
+      for (int p = 0; p < M.SymbolsOuter; ++p)
+        for (long V : {M.Strip[S][p] / 100, M.Strip[S][p] % 100})
+          if (V > 0 && V < 91 && std::find(Codes.begin(), Codes.end(), int(V)) == Codes.end()) Codes.push_back(int(V));
+    std::sort(Codes.rbegin(), Codes.rend());
+    float Y = 250;
+    for (int Code : Codes) {
+      P.DrawInto(artsym::DiscSymbol(Code, 160), 36, Y - 46, 136, Y + 46);
+      Y += 92;
+    }
+  } else {
+    art::Bold().Text(P, "SONDER-", 86, 44, 30, Gold, 0.5f, 150);
+    art::Bold().Text(P, "SPIELE", 86, 84, 30, Gold, 0.5f, 150);
+    float Y = 170;
+    for (long E : M.ExtraWin) {
+      if (E == 0) continue;
+      long A = std::labs(E);
+      P.DrawInto(artsym::DiscSymbol(int(A / 100), 160), 14, Y - 34, 82, Y + 34);
+      art::Bold().Text(P, "+" + std::to_string(A % 100), 158, Y, 34, Ink, 1.0f, 76);
+      if (E < 0) art::Bold().Text(P, "OHNE JOKER", 86, Y + 50, 20, Gold, 0.5f, 150);
+      Y += 130;
+    }
+    for (int Code : {91, 99})
+      if (int Win = M.SpecialSymbolWin[Code - 91]) {
+        P.DrawInto(artsym::DiscSymbol(Code, 160), 46, Y - 40, 126, Y + 40);
+        char T[32];
+        std::snprintf(T, sizeof T, "%s %d,%02d", Code == 91 ? "ALLEIN" : "MITTE", Win * 10 / 100, Win * 10 % 100);
+        art::Bold().Text(P, T, 86, Y + 62, 22, Ink, 0.5f, 150);
+        Y += 150;
+      }
+    char T[32];
+    std::snprintf(T, sizeof T, "GEWINN %d,%02d", M.SpecialGameWin * 10 / 100, M.SpecialGameWin * 10 % 100);
+    art::Bold().Text(P, "IM SONDERSPIEL", 86, Y, 20, Gold, 0.5f, 150);
+    art::Bold().Text(P, T, 86, Y + 34, 24, Ink, 0.5f, 150);
+    if (M.SpecialAndCounterRule[1] == '2') {
+      art::Bold().Text(P, "DAS LETZTE", 86, Y + 84, 20, Gold, 0.5f, 150);
+      art::Bold().Text(P, "ENDET MIT", 86, Y + 108, 20, Gold, 0.5f, 150);
+      art::Bold().Text(P, "DER SONNE", 86, Y + 132, 20, Gold, 0.5f, 150);
+    }
+  }
 }
 
 Canvas Body(const TDemoMachine &M) {
   const bool Lever = machineart::IsLever(M);
   Canvas A(1024, 1024, Hex(0x101010));
-  Canvas Fr = Lever ? LeverFront(M, 512, 800) : DiscFront(M, 512, 800);
+  Canvas Fr = FrontPicture(M, 512, 800);
   PutRegion(A, machineart::Front, Fr);
   PutRegion(A, machineart::Wood, artsym::Wood(256, 215, Hex(0x9A5A2A), Hex(0x4A2410)));
   {
@@ -717,8 +1130,12 @@ Canvas Body(const TDemoMachine &M) {
       P.Rect(0, 1016, 172, 1024, Hex(0xFFD23A));
       P.Rect(0, 0, 8, 1024, Hex(0xFFD23A));
       P.Rect(164, 0, 172, 1024, Hex(0xFFD23A));
-      art::Bold().Text(P, Side == 0 ? "GELD" : "SPIELE", 86, 40, 34, Hex(0xFFD23A), 0.5f, 150);
-      art::Bold().Text(P, "RISIKO", 86, 985, 34, Hex(0xFFD23A), 0.5f, 150);
+      if (M.RiskAndPanel[0] == '1') {
+        art::Bold().Text(P, Side == 0 ? "GELD" : "SPIELE", 86, 40, 34, Hex(0xFFD23A), 0.5f, 150);
+        art::Bold().Text(P, "RISIKO", 86, 985, 34, Hex(0xFFD23A), 0.5f, 150);
+      } else {
+        InfoPanel(P, M, Side);
+      }
       P.Map([](int, int, const RGBA &Q) {
         RGBA R = Q;
         R.A = 1;
@@ -780,8 +1197,8 @@ Canvas LeverBack(const TDemoMachine &M) {
 Canvas DiscSign(const TDemoMachine &M) {
   Canvas C(1024, 256);
   Theme T = ThemeOf(M);
-  C.VGradient(0, 0, 1024, 256, Hex(0x2A3AA0), Hex(0x0A1040));
-  Sparkles(C, 40, 99u, T.Accent);
+  C.VGradient(0, 0, 1024, 256, art::Mix(T.Top, Hex(0xFFFFFF), 0.12f), art::Scale(T.Top, 0.45f));
+  Sparkles(C, FrontMap{machineart::DiscCabinet, 1024, 256}, 40, 99u, T.Accent);
   C.Glow(512, 128, 420, T.Light, 0.5f);
   for (float X : {90.0f, 934.0f}) {
     C.Star(X, 128, 70, 0.42f, 0, Hex(0x6A4000));
@@ -811,9 +1228,17 @@ Canvas SphereMap(float Strength) {
 
 void Generate(datagen::DataWriter &W) {
   for (const TDemoMachine &M : demo::Machines()) {
+    std::vector<std::string> Faults = machineart::LayoutFaults(machineart::LayoutOf(M));
+    if (!Faults.empty()) {
+      std::string All;
+      for (const std::string &F : Faults) All += "\n  " + F;
+      throw std::runtime_error("the front of " + M.Name + ":" + All);
+    }
     const std::string Dir = machineart::FolderOf(M);
     const bool Lever = machineart::IsLever(M);
-    Save(W, Dir, "SCHEIBEN.K7G", Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : DiscAtlas(M), false);
+    Save(W, Dir, "SCHEIBEN.K7G",
+         Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : machineart::DiscHasReels(M) ? DiscReelAtlas(M) : DiscAtlas(M),
+         false);
     Save(W, Dir, "GLAS.K7P", Body(M), true);
     Save(W, Dir, "LICHTER.K7G", Lever ? LeverLamps(M) : DiscLamps(M), false);
     if (M.RiskAndPanel[0] == '1') Save(W, Dir, "RLICHTER.K7G", RiskLamps(M), false);
@@ -823,6 +1248,8 @@ void Generate(datagen::DataWriter &W) {
       Save(W, Dir, "BACK.K7G", LeverBack(M), false);
       if (M.Name == "FUNKELFUCHS")
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1E4A2A), Hex(0x2E6A3A), Hex(0x8A5A2A), Hex(0x3A200A)), false);
+      else if (M.Name == "RAUSCHGOLD")
+        Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1A3A2A), Hex(0x2A4E3A), Hex(0x7A5A2A), Hex(0x32200A)), false);
       else
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x5A1A14), Hex(0x7A2A1E), Hex(0x9A6A3A), Hex(0x4A2A12)), false);
     } else {
@@ -845,3 +1272,44 @@ void Generate(datagen::DataWriter &W) {
 datagen::Registration Reg("machine textures", 61, Generate);
 
 } // namespace
+
+namespace machineart {
+
+FrontLayout LayoutOf(const demo::TDemoMachine &M) {
+  FrontLayout L;
+  FrontPicture(M, 256, 400, &L);
+  return L;
+}
+
+std::vector<std::string> LayoutFaults(const FrontLayout &L) {
+  // Labels keep this much (cabinet units) from each other and from parts;
+  // a panel's border is 0.6 wide.
+  const double Gap = 0.3, Border = 0.6;
+  std::vector<std::string> Out;
+  auto Name = [](const Box &B) { return "\"" + B.What + "\""; };
+  auto Inside = [](const Box &A, const Box &B, double In) {
+    return A.X0 >= B.X0 + In && A.X1 <= B.X1 - In && A.Y0 >= B.Y0 + In && A.Y1 <= B.Y1 - In;
+  };
+  for (size_t i = 0; i < L.Labels.size(); ++i) {
+    const Box &A = L.Labels[i];
+    if (!Inside(A, L.Front, 0)) Out.push_back(Name(A) + " leaves the front");
+    // The panel it stands on: the smallest one holding its centre.
+    const double Cx = (A.X0 + A.X1) / 2, Cy = (A.Y0 + A.Y1) / 2;
+    const Box *On = nullptr;
+    for (const Box &P : L.Panels)
+      if (Cx > P.X0 && Cx < P.X1 && Cy > P.Y0 && Cy < P.Y1 &&
+          (!On || (P.X1 - P.X0) * (P.Y1 - P.Y0) < (On->X1 - On->X0) * (On->Y1 - On->Y0)))
+        On = &P;
+    if (On && !Inside(A, *On, Border)) Out.push_back(Name(A) + " leaves its panel " + Name(*On));
+    for (const Box &P : L.Panels)
+      if (&P != On && Overlap(A, P) && !(On && Inside(*On, P, 0)))
+        Out.push_back(Name(A) + " runs onto the panel " + Name(P));
+    for (size_t j = i + 1; j < L.Labels.size(); ++j)
+      if (Overlap(A, L.Labels[j], Gap)) Out.push_back(Name(A) + " overlaps " + Name(L.Labels[j]));
+    for (const Box &P : L.Parts)
+      if (Overlap(A, P, Gap)) Out.push_back(Name(A) + " lies under the " + P.What);
+  }
+  return Out;
+}
+
+} // namespace machineart

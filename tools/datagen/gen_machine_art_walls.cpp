@@ -63,6 +63,14 @@ void Generate(datagen::DataWriter &W) {
     Canvas C;
     if (M.Name == "FUNKELFUCHS")
       C = PubWall(Hex(0x1E4A2A), Hex(0x2E6A3A), Hex(0x8A5A2A), Hex(0x3A200A), false);
+    else if (M.Name == "RAUSCHGOLD")
+      C = PubWall(Hex(0x1A3A2A), Hex(0x2A4E3A), Hex(0x7A5A2A), Hex(0x32200A), false);
+    else if (M.Name == "HONIGWALZE")
+      C = PubWall(Hex(0x4A2A14), Hex(0x5E3A1E), Hex(0x7A4A22), Hex(0x32180A), true);
+    else if (M.Name == "KLEEBLATT")
+      C = PubWall(Hex(0x1A3A1A), Hex(0x2A4E2A), Hex(0x7A4A22), Hex(0x32180A), true);
+    else if (M.Name == "SILBERTALER")
+      C = PubWall(Hex(0x3A1A3A), Hex(0x4E2A4E), Hex(0x7A4A22), Hex(0x32180A), true);
     else if (machineart::IsLever(M))
       C = PubWall(Hex(0x5A1A14), Hex(0x7A2A1E), Hex(0x9A6A3A), Hex(0x4A2A12), false);
     else

@@ -1,11 +1,20 @@
-// The demo machines: three definition files under Machines\, written block
+// The demo machines: one definition file each under Machines\, written block
 // by block in the order of the file, with a label line wherever the reader
 // skips a line. Each block checks that it starts at the line this writer
 // expects, so a miscounted block stops the generator.
 //   FUNKELFUCHS   lever machine, credit display, holds, gamble ladder
 //                 and progressive jackpot, three reels
+//   HONIGWALZE    disc machine with three upright reels, one stop key,
+//                 drums and a one-sided ladder of money steps
+//   KLEEBLATT     disc machine with three upright fruit reels paid by a
+//                 win table, a ladder with two keys and a running light
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
+//   RAUSCHGOLD    lever machine with five reels, a credit display and
+//                 a jackpot, holds and no ladder, on the neutral wall
+//   SILBERTALER   disc machine with reels in five windows (the outer
+//                 reels in two each), electronic digits, information
+//                 panels and no ladder
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
 // Positions are in the cabinet's units: x to the right, y up, the front at
@@ -212,6 +221,74 @@ void RisingTones(TDemoMachine &M) {
 // (or 5) / the lower symbol of a disc.
 long Pair(int Upper, int Lower) { return Upper * 100L + Lower; }
 
+// The lever machines with a credit display: credit digits (cents, 10
+// cents, units, tens, hundreds; the decimal comma between units and 10
+// cents) under the reels, the bet display left of them (offset 5), the
+// jackpot digits at the offset Jackpot (6), the coin lamp right of the
+// credit, the coin slot and the cash-out key beside the win plan.
+void CreditDisplay(TDemoMachine &M, XY Jackpot) {
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  const double DigitX[5] = {20, 13, 3, -4, -11};
+  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
+  M.CreditDigits[5] = {-52, 0};
+  M.CreditDigits[6] = Jackpot;
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {38, 2, -20.4};
+  M.CoinSlot[0] = {58, -52, -20};
+  M.LookAtHeight = 8;
+  M.Cashout[0] = {-58, -52, -20};
+}
+
+// What the disc machines share: the 0.20 stake, the coin insert and slot
+// at the bottom right, the money tray, the cash-out key on the right side
+// (clicked once the camera turns), the lit sign on top and the distances
+// that fit the tall cabinet with its sign on a 4:3 screen.
+void DiscCabinet(TDemoMachine &M) {
+  M.Stake = 20;
+  M.GlassZ = -20.8;
+  M.CoinInsert[0] = {48, -88, -20.4};
+  M.CoinSlot[0] = {66, -90, -20};
+  M.Tray = {0, -112, -20};
+  M.LookAtHeight = 14;
+  M.Cashout[0] = {80, -64, -4};
+  M.CashoutYawLimit = 12;
+  M.BackWallZ = 0;
+  M.CameraMin = 400, M.CameraMax = 450;
+}
+
+// Drums of radius 10 behind small windows at y -44: credit 10 cents,
+// units, tens; special games units and tens (the tens drum is the big
+// one, 2 further back and 2 larger).
+void CountingDrums(TDemoMachine &M) {
+  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
+  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+}
+
+// Ladder lamps in the risk-lamp atlas: cells 0.14 x 0.06, rows 0.07
+// apart; first half lit in column 0.005, unlit 0.15; second half lit
+// 0.295, unlit 0.44.
+const double LadderCells[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
+// Running-light cells in RLichtRn: cells 0.2 x 0.1, rows 0.11 apart;
+// first row lit 0.01, unlit 0.25; second row lit 0.5, unlit 0.74.
+const double RunCells[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
+void Cells(TDemoMachine &M, bool RunLight) {
+  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = LadderCells[i];
+  if (RunLight)
+    for (int i = 0; i < 7; ++i) M.RunLightCells[i] = RunCells[i];
+}
+
+// A ladder of Steps values at one depth in two columns at x -60 and 60,
+// from the bottom of the left column up, then the right one.
+void LadderColumns(TDemoMachine &M, const long *Values, int Steps) {
+  M.RiskLampZ = -20.6;
+  for (int i = 0; i < Steps; ++i) {
+    M.RiskValue[i] = Values[i];
+    M.RiskLamps[i].X = i < Steps / 2 ? -60 : 60;
+    M.RiskLamps[i].Y = 4 + 12.0 * (i % (Steps / 2));
+  }
+}
+
 // The lever machines' cabinets stand 150 wide (x -75..75) and 230 high
 // (y -115..115), their fronts at z -20; the reels (radius 44) turn behind a
 // window around y 44 with their axis at z 24.5, so that their faces pass
@@ -262,19 +339,8 @@ TDemoMachine Funkelfuchs() {
   M.Keys[5] = {-62, 6}, M.Keys[6] = {62, 6}; // under the ladder halves
   M.Keys[7] = {62, -24};                     // start
   M.Keys[8] = {-62, -24};                    // bet
-  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
-  // Credit: cents, 10 cents, units, tens, hundreds; the decimal comma sits
-  // between units and 10 cents.
-  double DigitX[5] = {20, 13, 3, -4, -11};
-  for (int i = 0; i < 5; ++i) M.CreditDigits[i] = {DigitX[i], 2};
-  M.CreditDigits[5] = {-52, 0}; // the bet display left of the credit
-  M.CreditDigits[6] = {20, 86}; // the jackpot digits in the header
+  CreditDisplay(M, {20, 86});
   for (int r = 0; r < 3; ++r) M.Reels[r] = {-32.0 + 32 * r, 44, 24.5};
-  M.GlassZ = -20.8;
-  M.CoinInsert[0] = {38, 2, -20.4};
-  M.CoinSlot[0] = {58, -52, -20};
-  M.LookAtHeight = 8;
-  M.Cashout[0] = {-58, -52, -20};
   int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
   int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
   int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
@@ -352,6 +418,62 @@ TDemoMachine Messingkrone() {
   return M;
 }
 
+// RAUSCHGOLD: five reels behind one wide window, a hold key under each, a
+// credit display with a progressive jackpot and high bets (1.00 to 3.00),
+// no ladder; the game screen stands on the neutral wall.
+TDemoMachine Rauschgold() {
+  TDemoMachine M;
+  M.File = "RAUSCHGOLD.txt";
+  M.Name = "RAUSCHGOLD";
+  M.RiskAndPanel = "00";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "50810"; // 160 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 20;
+  M.SpinSpeed = 28;
+  M.WinPause = 700;
+  M.MenuLookAtHeight = 12;
+  M.CoinLimit = 30;
+  M.CreditCap = 200;
+  M.ForcedPayoutRest = 50;
+  M.JackpotCodeMin = 10; // a jackpot below the top bet pays 10..24 bets
+  M.JackpotCodeRange = 15;
+  M.JackpotMax = 99999;
+  M.JackpotStart = 20000;
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -88, M.TrayZBase = -99;
+  M.Line93 = "00011100"; // 1.00, 2.00 and 3.00
+  M.Line94 = "10011";    // holds stay through a win and a change of the bet; the neutral wall
+  M.StopAngleOffset = 9;
+  M.KeyZ = -20;
+  for (int r = 0; r < 5; ++r) M.Keys[r] = {-48.0 + 24 * r, -24};
+  M.Keys[7] = {62, -24};  // start
+  M.Keys[8] = {-62, -24}; // bet
+  CreditDisplay(M, {24, 84});
+  for (int r = 0; r < 5; ++r) M.Reels[r] = {-48.0 + 24 * r, 44, 24.5};
+  int R1[20] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 3, 7, 1, 2, 5, 3, 4};
+  int R2[20] = {2, 1, 4, 3, 1, 5, 2, 3, 1, 6, 4, 2, 1, 3, 5, 2, 7, 1, 4, 3};
+  int R3[20] = {3, 4, 1, 2, 5, 3, 1, 4, 2, 6, 1, 3, 2, 5, 1, 4, 3, 7, 2, 1};
+  int R4[20] = {1, 3, 2, 4, 1, 5, 3, 2, 1, 4, 6, 2, 3, 1, 5, 7, 2, 4, 1, 3};
+  int R5[20] = {4, 1, 2, 3, 5, 1, 4, 2, 6, 3, 1, 2, 7, 4, 1, 3, 5, 2, 1, 6};
+  for (int p = 0; p < 20; ++p) {
+    M.Strip[0][p] = Pair(R1[p], R4[p]); // reel 4 rides on the first strip
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], R5[p]); // reel 5 on the third
+  }
+  // Five reels: d1 x 10^7 + ... + d5 x 1000 + win in bets; five sevens
+  // win the jackpot.
+  long Table[] = {77777089, 66666150, 55555100, 44444060, 33333040, 22222030, 11111020,
+                  77700015, 11100003, 11000001};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 29;
+  M.Light[0] = -0.2, M.Light[1] = -0.8, M.Light[2] = 0.7;
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  M.CameraMin = 160, M.CameraMax = 320;
+  RisingTones(M);
+  return M;
+}
+
 // The disc machine's cabinet stands 160 wide (x -80..80) and 250 high
 // (y -125..125) with a lit sign on top; three discs of radius 36 turn 3 to
 // 5 units behind the front, each seen through a window over its top, where
@@ -371,12 +493,7 @@ TDemoMachine Tausendstern() {
   M.SpinSpeed = 18;
   M.WinPause = 0;
   M.MenuLookAtHeight = 15;
-  // Risk-ladder cells in the risk-lamp atlas (as on the lever machine) and
-  // running-light cells in RLichtRn: cells 0.2 x 0.1, rows 0.11 apart; first
-  // row lit 0.01, unlit 0.25; second row lit 0.5, unlit 0.74.
-  double Risk[7] = {0.14, 0.06, 0.005, 0.15, 0.07, 0.295, 0.44};
-  double Run[7] = {0.2, 0.1, 0.01, 0.25, 0.11, 0.5, 0.74};
-  for (int i = 0; i < 7; ++i) M.RiskLampCells[i] = Risk[i], M.RunLightCells[i] = Run[i];
+  Cells(M, true);
   M.RiskBlinkMs = 200, M.RiskBlinkLimit = 25, M.RunLightStepMs = 90, M.RunLightMaxSteps = 60,
   M.RiskStepPause = 8;
   M.RunLightRowSplit = 5;
@@ -421,21 +538,10 @@ TDemoMachine Tausendstern() {
   M.KeyZ = -20;
   M.Keys[0] = {-34, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {34, -66};
   M.Keys[5] = {-62, -66}, M.Keys[6] = {62, -66}, M.Keys[7] = {-62, -86};
-  // Drums of radius 10 behind small windows at y -44: credit 10 cents,
-  // units, tens; special games units and tens (the tens drum is the big
-  // one, 2 further back and 2 larger).
-  M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
-  M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
-  M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+  CountingDrums(M);
   M.Reels[0] = {-34, -6, -16.5}, M.Reels[1] = {0, 10, -15.5}, M.Reels[2] = {34, -6, -16.5};
-  M.RiskInfoLeftZ = -20.3, M.GlassZ = -20.8, M.RiskInfoRightZ = -20.3;
-  M.Stake = 20;
-  M.CoinInsert[0] = {48, -88, -20.4};
-  M.CoinSlot[0] = {66, -90, -20};
-  M.Tray = {0, -112, -20};
-  M.LookAtHeight = 14;
-  M.Cashout[0] = {80, -64, -4}; // on the right side: seen once the camera turns
-  M.CashoutYawLimit = 12;
+  DiscCabinet(M);
+  M.RiskInfoLeftZ = -20.3, M.RiskInfoRightZ = -20.3;
   // Disc symbols are their own wins in 10-cent units (0 is a blank); 95
   // and 99 are stars that also pay anywhere in view. The plain game returns
   // about 0.42 of the stake; special games, series, win plan and the
@@ -467,10 +573,178 @@ TDemoMachine Tausendstern() {
   M.ExtraWin[1] = 99 * 100;         // a 99 starts the running light
   M.ExtraWin[2] = -(20 * 100 + 5);  // a 20 without the joker adds 5
   M.SpecialGameWin = 10;
-  M.BackWallZ = 0; // the lit sign on top of the cabinet
   M.Diffuse = 0.9, M.Ambient = 0.45;
   M.EnvironmentMap = false;
-  M.CameraMin = 180, M.CameraMax = 360;
+  RisingTones(M);
+  return M;
+}
+
+// HONIGWALZE: a disc machine with three upright reels behind three windows,
+// one stop key for all of them, counting drums, and a ladder of ten money
+// steps gambled with one key that lights only above the middle; two or
+// three equal symbols win.
+TDemoMachine Honigwalze() {
+  TDemoMachine M;
+  M.File = "HONIGWALZE.txt";
+  M.Name = "HONIGWALZE";
+  M.RiskAndPanel = "10";        // ladder, painted panels
+  M.ReelDisplay = "10";         // reels in three windows; no respin of reel 1
+  M.CountersAndRules = "01";    // drums, rule type 1 (two or three equal)
+  M.SpecialAndCounterRule = "10";
+  M.RiskEntryMaxCounter = 5;    // the ladder only while at most 5 special games stand
+  M.KeysAndStart = "10511";     // one stop key, 100 ms stagger, the middle reel second, one-sided risk key
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 24;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  Cells(M, false);
+  M.RiskBlinkMs = 240, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
+  M.Line93 = "200", M.Line94 = "500"; // reaction delay 200..499 ms
+  M.SpecialGamesMax = 100;
+  // Ladder: ten money steps in two columns beside the reels.
+  long Ladder[10] = {20, 40, 80, 120, 160, 240, 320, 480, 640, 960};
+  LadderColumns(M, Ladder, 10);
+  M.KeyZ = -20;
+  M.Keys[0] = {0, -66};                       // stops all reels
+  M.Keys[5] = {-60, -66};                     // the one risk key
+  CountingDrums(M);
+  // Windows 1, 3 and 4 of five show the three reels.
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-30, 30, Z}, M.Reels[2] = {0, 30, Z}, M.Reels[3] = {30, 30, Z};
+  DiscCabinet(M);
+  // Symbols are their wins in 10-cent units; three equal pay three times.
+  int R1[16] = {2, 8, 4, 12, 6, 16, 4, 20, 2, 30, 6, 8, 2, 12, 4, 16};
+  int R2[16] = {4, 2, 12, 6, 8, 2, 20, 4, 16, 6, 30, 2, 8, 4, 12, 6};
+  int R3[16] = {6, 4, 2, 16, 8, 4, 12, 2, 30, 6, 20, 4, 8, 2, 16, 12};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  M.ExtraWin[0] = 30 * 100 + 5;  // a 30 adds 5 special games
+  M.SpecialGameWin = 6;
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  RisingTones(M);
+  return M;
+}
+
+// KLEEBLATT: a disc machine with three upright fruit reels whose wins come
+// from a win table, a ladder of money steps with two keys and a running
+// light of special games.
+TDemoMachine Kleeblatt() {
+  TDemoMachine M;
+  M.File = "KLEEBLATT.txt";
+  M.Name = "KLEEBLATT";
+  M.RiskAndPanel = "10";        // ladder, painted panels
+  M.ReelDisplay = "11";         // reels in three windows; reel 1 may be spun again
+  M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
+  M.SpecialAndCounterRule = "10";
+  M.KeysAndStart = "31200";     // a stop key per reel, 240 ms stagger
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 22;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  Cells(M, true);
+  M.RiskBlinkMs = 220, M.RiskBlinkLimit = 30, M.RunLightStepMs = 80, M.RunLightMaxSteps = 50, M.RiskStepPause = 6;
+  M.RunLightRowSplit = 4;
+  M.Line93 = "180", M.Line94 = "420";
+  M.SpecialGamesMax = 100;
+  // Ladder: five money steps, then five of special games (x 1000).
+  long Ladder[10] = {40, 80, 160, 320, 640, 5000, 10000, 20000, 30000, 50000};
+  LadderColumns(M, Ladder, 10);
+  M.KeyZ = -20;
+  M.Keys[0] = {-30, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {30, -66};
+  M.Keys[5] = {-60, -66}, M.Keys[6] = {60, -66}, M.Keys[7] = {-60, -86};
+  CountingDrums(M);
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-30, 34, Z}, M.Reels[2] = {0, 34, Z}, M.Reels[3] = {30, 34, Z};
+  DiscCabinet(M);
+  // Fruit: 1 cherry, 2 lemon, 3 orange, 4 plum, 5 bell, 6 bar, 7 seven.
+  int R1[16] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 7, 3, 2};
+  int R2[16] = {2, 1, 4, 3, 1, 5, 2, 3, 6, 1, 4, 2, 7, 1, 3, 5};
+  int R3[16] = {3, 4, 1, 2, 5, 3, 1, 6, 2, 4, 1, 7, 3, 2, 5, 1};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any).
+  long Table[] = {77750, 66640, 55530, 44420, 33316, 22212, 11108, 11004, 10002};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.ExtraWin[0] = 777000 + 10; // three sevens add 10 special games
+  M.ExtraWin[1] = 666000 + 5;  // three bars add 5
+  M.SpecialGameWin = 6;
+  M.RunLightZ = -20.6;
+  int Values[8] = {5, 10, 20, 5, 10, 30, 5, 50};
+  int Weights[8] = {40, 70, 85, 125, 150, 158, 198, 200}; // cumulative
+  for (int k = 0; k < 8; ++k) {
+    M.RunLights[k] = {-27 + 18.0 * (k % 4), k < 4 ? -14.0 : -26.0};
+    M.RunLightValue[k] = Values[k];
+    M.RunLightWeight[k] = Weights[k];
+  }
+  M.Diffuse = 0.85, M.Ambient = 0.5;
+  RisingTones(M);
+  return M;
+}
+
+// SILBERTALER: a disc machine with reels instead of discs. Its outer
+// reels turn about an upright axis and are each seen in two windows, the
+// upper one showing their upper symbols and the lower one their lower
+// symbols; the middle reel between them serves both lines. Credit and
+// special games stand on electronic digits; there is no ladder, and the
+// panels beside the reels tell the wins.
+TDemoMachine Silbertaler() {
+  TDemoMachine M;
+  M.File = "SILBERTALER.txt";
+  M.Name = "SILBERTALER";
+  M.RiskAndPanel = "01";        // no ladder, the information panels
+  M.ReelDisplay = "21";         // reels in five windows; reel 1 may be spun again
+  M.CountersAndRules = "10";    // digits, rule type 0 (two lines)
+  M.SpecialAndCounterRule = "12";
+  M.KeysAndStart = "21020";     // two stop keys, 200 ms stagger, reel 3 starts first
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 20;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  M.Line93 = "120", M.Line94 = "380"; // reaction delay 120..379 ms
+  M.SpecialGamesMax = 200;
+  M.KeyZ = -20;
+  M.Keys[0] = {-26, -66}, M.Keys[1] = {26, -66};
+  // Credit digits: cents, 10 cents, units, tens; special games: units,
+  // tens, hundreds.
+  M.CreditDigitZ[0] = -20.4, M.CreditDigitZ[1] = -20.4, M.CreditDigitZ[2] = -20.4;
+  double Credit[4] = {-20, -26, -35, -42};
+  for (int i = 0; i < 4; ++i) M.CreditDigits[i] = {Credit[i], -44};
+  double Games[3] = {44, 37, 30};
+  for (int i = 0; i < 3; ++i) M.CreditDigits[4 + i] = {Games[i], -44};
+  // The five windows: reel 1 upper and lower, the middle reel, reel 3
+  // upper and lower; the drums' faces pass 1 behind the front.
+  const double Z = -20 + 30 + 1;
+  M.Reels[0] = {-31, 50, Z}, M.Reels[1] = {-31, 26, Z}, M.Reels[2] = {0, 38, Z};
+  M.Reels[3] = {31, 50, Z}, M.Reels[4] = {31, 26, Z};
+  DiscCabinet(M);
+  M.RiskInfoLeftZ = -20.3, M.RiskInfoRightZ = -20.3;
+  // Symbols are their wins in 10-cent units; 91 on the middle reel is the
+  // joker. The plain game returns about half the stake; special games add.
+  int U1[16] = {2, 8, 4, 0, 12, 6, 16, 4, 0, 20, 6, 2, 30, 0, 8, 4};
+  int L1[16] = {4, 0, 6, 2, 8, 0, 12, 6, 16, 2, 20, 4, 0, 6, 30, 8};
+  int U3[16] = {6, 4, 0, 8, 2, 12, 0, 16, 4, 2, 20, 6, 0, 30, 8, 2};
+  int L3[16] = {2, 6, 4, 12, 0, 8, 20, 2, 6, 16, 4, 0, 30, 8, 2, 12};
+  // The middle reel: 91 the joker, 99 the sun, with which the last special
+  // game ends (counter rule 2).
+  int Mid[16] = {4, 91, 6, 8, 12, 99, 16, 4, 20, 91, 6, 30, 99, 8, 12, 91};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(U1[p], L1[p]);
+    M.Strip[1][p] = Mid[p];
+    M.Strip[2][p] = Pair(U3[p], L3[p]);
+  }
+  M.SpecialSymbolWin[0] = 4;         // the joker alone pays 0.40
+  M.SpecialSymbolWin[8] = 10;        // the sun 1.00
+  M.ExtraWin[0] = 30 * 100 + 10;     // a 30 adds 10 special games
+  M.ExtraWin[1] = -(20 * 100 + 5);   // a 20 without the joker adds 5
+  M.SpecialGameWin = 8;
+  M.Diffuse = 0.9, M.Ambient = 0.5;
+  M.EnvironmentMap = true;
   RisingTones(M);
   return M;
 }
@@ -478,7 +752,8 @@ TDemoMachine Tausendstern() {
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
-  static const std::vector<TDemoMachine> All{Funkelfuchs(), Messingkrone(), Tausendstern()};
+  static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Kleeblatt(), Messingkrone(),
+                                              Rauschgold(),  Silbertaler(), Tausendstern()};
   return All;
 }
 

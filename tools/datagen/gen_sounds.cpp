@@ -393,7 +393,11 @@ void Generate(datagen::DataWriter &Out) {
   };
   const MachineSounds Machines[] = {
       {"FUNKELFUCHS", true, 1.0, 100},
+      {"HONIGWALZE", false, 0.92, 600},
+      {"KLEEBLATT", false, 1.04, 700},
       {"MESSINGKRONE", true, 1.12, 200},
+      {"RAUSCHGOLD", true, 0.94, 400},
+      {"SILBERTALER", false, 1.08, 500},
       {"TAUSENDSTERN", false, 1.0, 300},
   };
   for (const MachineSounds &M : Machines) {

@@ -4,6 +4,8 @@
 // the machine folders.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 #include "demo_machines.h"
 
 namespace machineart {
@@ -56,6 +58,49 @@ constexpr float UpperRing0 = 0.74f, UpperRing1 = 0.98f, LowerRing0 = 0.46f, Lowe
 constexpr float DrumRadius = 10, DrumWidth = 9;
 constexpr float DrumWindowHalfHeight = 4.2f;
 
+// Disc machines with reels instead of discs (line 4 of the definition):
+// how many windows they show and whether the reels turn about an upright
+// axis (the tilted codes), and the windows shown of the five.
+inline bool DiscHasReels(const demo::TDemoMachine &M) {
+  char C = M.ReelDisplay[0];
+  return C == '1' || C == '2' || C == '3' || C == '5';
+}
+inline int DiscReelWindows(const demo::TDemoMachine &M) {
+  char C = M.ReelDisplay[0];
+  return C == '2' || C == '5' ? 5 : C == '3' || C == '4' ? 1 : 3;
+}
+inline bool DiscReelsTilted(const demo::TDemoMachine &M) {
+  char C = M.ReelDisplay[0];
+  return C == '2' || C == '3' || C == '5';
+}
+inline std::vector<int> DiscWindowsShown(const demo::TDemoMachine &M) {
+  int W = DiscReelWindows(M);
+  return W == 5 ? std::vector<int>{0, 1, 2, 3, 4} : W == 3 ? std::vector<int>{0, 2, 3} : std::vector<int>{0};
+}
+// The reel of a window: windows 0, 1 show reel 0, window 2 reel 1 and
+// windows 3, 4 reel 2.
+inline int DiscWindowReel(int W) { return W < 2 ? 0 : W == 2 ? 1 : 2; }
+// The reels of a disc machine: radius and width of the drum; a window
+// shows DiscReelWindowHalfWidth to each side of its centre across the
+// drum's turn (x when tilted, y when upright) and the drum's width the
+// other way.
+constexpr float DiscReelRadius = 30, DiscReelWindowHalfWidth = 14;
+inline float DiscReelWidth(const demo::TDemoMachine &M) { return DiscReelsTilted(M) ? 14.0f : 22.0f; }
+// A window of a disc machine's reels: x0, y0, x1, y1 on the front.
+struct WindowBox {
+  float X0, Y0, X1, Y1;
+};
+inline WindowBox DiscReelWindow(const demo::TDemoMachine &M, int W) {
+  float X = float(M.Reels[W].X), Y = float(M.Reels[W].Y);
+  float Across = DiscReelWindowHalfWidth, Along = DiscReelWidth(M) / 2;
+  if (!DiscReelsTilted(M)) std::swap(Across, Along);
+  return {X - Across, Y - Along, X + Across, Y + Along};
+}
+// The disc machine's displays: electronic digits or drums, and the single
+// drum of 100 special-game positions.
+inline bool DigitalCounters(const demo::TDemoMachine &M) { return M.CountersAndRules[0] == '1'; }
+inline bool SingleCounterDrum(const demo::TDemoMachine &M) { return M.SpecialAndCounterRule[0] == '2'; }
+
 // The folder name of a machine: its definition file without the extension.
 inline std::string FolderOf(const demo::TDemoMachine &M) { return M.File.substr(0, M.File.size() - 4); }
 inline bool IsLever(const demo::TDemoMachine &M) { return M.CountersAndRules.size() > 1 && M.CountersAndRules[1] >= '3'; }
@@ -70,5 +115,34 @@ inline int LeverReelCount(const demo::TDemoMachine &M) {
     if (R.X != 0 || R.Y != 0 || R.Z != 0) ++N;
   return N;
 }
+// The lever machine's reel window: half its width, and the width of the
+// painted frame around it (narrower on the coin-window machines, whose
+// coin window stands right of it).
+inline double LeverWindowHalfWidth(const demo::TDemoMachine &M) {
+  return M.Reels[LeverReelCount(M) - 1].X + ReelWidth(M) / 2 + 2;
+}
+inline double LeverWindowFrame(const demo::TDemoMachine &M) { return M.JackpotMax > 0 ? 5 : 4; }
+inline double LeverCoinWindowX(const demo::TDemoMachine &M) {
+  return LeverWindowHalfWidth(M) + LeverWindowFrame(M) + 6.5;
+}
+
+// What is printed on a cabinet front and what stands on it, in the
+// cabinet's units (x right, y up): the painted panels, the printed labels
+// (texts, and the symbols of a painted win plan) and the parts the meshes
+// put in front of the picture (windows and their frames, keys, lamps,
+// displays, the coin slot).
+struct Box {
+  double X0, Y0, X1, Y1;
+  std::string What;
+};
+struct FrontLayout {
+  Box Front;                       // the printable front inside its chrome frame
+  std::vector<Box> Panels, Labels, Parts;
+};
+// The layout of a demo machine's front, as its front picture is drawn.
+FrontLayout LayoutOf(const demo::TDemoMachine &M);
+// What is wrong with a layout: a label that leaves the panel it stands on
+// (or the front), or overlaps another label or a part. Empty when nothing.
+std::vector<std::string> LayoutFaults(const FrontLayout &L);
 
 } // namespace machineart
