@@ -64,7 +64,10 @@ void PayOutCredit() {
   // going, a coin or a win coming) settles first, the request waits.
   if (M.DisplayedCredit != M.Credit) return;
   MoneyLedger.PaidOut += M.Credit;
-  M.Credit = 0;
+  if (PlantedMoneyFault == TMoneyFault::PayoutKeepsCredit)
+    M.DisplayedCredit = 0;
+  else
+    M.Credit = 0;
 }
 
 // A pay-out still counting down stops where the display stands: what it
@@ -79,6 +82,7 @@ static void StopPayoutCount() {
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
   TMachine &M = Machine;
   StopPayoutCount();
+  if (PlantedMoneyFault == TMoneyFault::WinAtHalf) Amount /= 2;
   M.Credit = Wrap32(int64_t(M.Credit) + Amount);
   if (ShowAtOnce) M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Amount);
   MoneyLedger.Won += Amount;
@@ -87,7 +91,7 @@ void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
 void TakeFromCredit(int64_t Amount) {
   TMachine &M = Machine;
   StopPayoutCount();
-  M.Credit = Wrap32(int64_t(M.Credit) - Amount);
+  M.Credit = Wrap32(int64_t(M.Credit) - Amount * (PlantedMoneyFault == TMoneyFault::StakeTwice ? 2 : 1));
   MoneyLedger.Staked += Amount;
 }
 
@@ -135,7 +139,7 @@ uint16_t TMainGame::InsertCoinLever() {
   uint16_t Value = uint16_t(V);
   PlayGameSound(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
-  M.Credit = M.DisplayedCredit + Value;
+  M.Credit = M.DisplayedCredit + Value * (PlantedMoneyFault == TMoneyFault::CoinTwice ? 2 : 1);
   MoneyLedger.Inserted += Value;
   M.PlayCoinAnim = 1.0f;
   if (Covered && M.Bet <= M.Credit) UpdateStatistics();
@@ -150,7 +154,7 @@ uint8_t TMainGame::InsertCoinDisc() {
   if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;
   if (Coin == 0) return 0;
   PlayGameSound(CoinSound);
-  M.Credit = M.DisplayedCredit + int32_t(Coin) * 10;
+  M.Credit = M.DisplayedCredit + int32_t(Coin) * (PlantedMoneyFault == TMoneyFault::CoinTwice ? 20 : 10);
   MoneyLedger.Inserted += int32_t(Coin) * 10;
   return Coin;
 }

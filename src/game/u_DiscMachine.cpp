@@ -45,6 +45,10 @@ void DueInNotSim(uint32_t Ms) {
   if (!Sim()) DueIn(Ms);
 }
 
+// The special-game counter has a display: the digits, or a drum with
+// special games.
+bool CounterShown() { return Machine.DigitalCounters || Machine.HasSpecialGames; }
+
 bool Settled() {
   return Machine.DisplayedCredit == Machine.Credit && Machine.DisplayedSpecialGames == Machine.SpecialGames;
 }
@@ -149,6 +153,10 @@ void TMainGame::RunDiscMachine() {
     if (!S) CheckPayoutDisc(Apply);
   };
 
+  // A counter no display shows takes its target at once: nothing would
+  // count it there, and the flow waits for it.
+  if (!CounterShown()) M.DisplayedSpecialGames = M.SpecialGames;
+
   switch (M.Phase) {
   case 0:
     if (Due()) {
@@ -159,13 +167,16 @@ void TMainGame::RunDiscMachine() {
     break;
 
   case 10: {
+    // A pay-out request made while the display still counts waits for it
+    // and is paid then; no game starts meanwhile.
     if (!S) {
-      if (M.DisplayedCredit > 0 && M.DisplayedCredit < M.Stake) CheckPayoutDisc(true);
+      if ((M.DisplayedCredit > 0 && M.DisplayedCredit < M.Stake) || M.PayingOut) CheckPayoutDisc(true);
       if (!CompetitionOn && !CoinKeysDown) InsertCoinDisc();
     }
-    bool Start = S || (Due() && M.DisplayedCredit >= M.Stake && M.DisplayedCredit >= M.Credit);
+    bool Start = S || (!M.PayingOut && Due() && M.DisplayedCredit >= M.Stake && M.DisplayedCredit >= M.Credit);
     if (!Start) {
-      M.PayingOut = 0;
+      // The request ends once everything is paid and the display shows it.
+      if (M.Credit == 0 && M.DisplayedCredit == 0) M.PayingOut = 0;
       break;
     }
     if (!S && !SoundPlaying(SoundMachineRunning)) {
@@ -483,7 +494,10 @@ void TMainGame::RunDiscMachine() {
       M.Phase = 125;
       DueIn(1000);
       int32_t Payout = std::max(M.RiskPayout, int32_t(0));
-      BookOntoCredit(Payout % 1000);
+      if (S)
+        SimBalance = Wrap32(int64_t(SimBalance) + Payout % 1000);
+      else
+        BookOntoCredit(Payout % 1000);
       M.SpecialGames = Games(int64_t(M.DisplayedSpecialGames) + Payout / 1000);
       if (CompetitionOn) CompetitionPoints = Games(int64_t(CompetitionPoints) + (Payout % 1000) / 10);
       if (!Silent) {

@@ -605,7 +605,10 @@ void PayOut() {
     if (M.Credit != Target && M.DisplayedCredit != M.Credit) return;
     M.PayingOut = 1;
     MoneyLedger.PaidOut += int64_t(M.Credit) - Target;
-    M.Credit = Target;
+    if (PlantedMoneyFault == TMoneyFault::PayoutKeepsCredit)
+      M.DisplayedCredit = Target;
+    else
+      M.Credit = Target;
     M.TrayCoinAlpha = 255;
     DueIn(500);
     return;

@@ -72,6 +72,8 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
       {"competition", GameStatePlay, PagePlay, true, 700, -1, 700, "700"},
       // The simulation touches no file but reads the preset again.
       {"simulation", GameStateSimulation, PageSimulation, false, -1, 333, 333, "?"},
+      // Without a preset the simulation's end brings the saved state back.
+      {"simulation without preset", GameStateSimulation, PageSimulation, false, 700, -1, 700, "700"},
       // The likelihood calculation saves like play.
       {"likelihood", GameStateLikelihood, PageLikelihoodRun, false, -1, -1, 1500, "1500"},
   };
@@ -112,6 +114,36 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
     EXPECT_EQ(Machine.PayingOut, 0);
     EXPECT_EQ(StateLine(0), C.WantLine0);
   }
+}
+
+TEST_F(FramesTest, EscapeFromTheSimulationBringsBackTheLampsAndCountersOfFreePlay) {
+  std::remove(platform::ResolvePath("Machines\\TEST.cht").c_str());
+  SetUpDisc();
+  TMachine &M = Machine;
+  M.HasSpecialGames = 1;
+  M.SeriesLampCount = 4;
+  M.PresetActive = 0;
+  M.Credit = M.DisplayedCredit = 420;
+  M.SpecialGames = M.DisplayedSpecialGames = 3;
+  for (int i = 0; i < 12; ++i) M.SeriesLampLit[i] = i == 1;
+  MainGame->MachineStateFile(false);
+  // What the simulation played: lamps, counters and a running game.
+  GameState = GameStateSimulation;
+  MenuPage = PageSimulation;
+  SimGames = 10;
+  M.SpecialGames = M.DisplayedSpecialGames = 9;
+  for (int i = 0; i < 12; ++i) M.SeriesLampLit[i] = i != 1;
+  M.Phase = 100;
+  Hold(DikEscape);
+  Frame();
+  ReleaseAll();
+  ASSERT_EQ(GameState, GameStateMenus);
+  EXPECT_EQ(M.Credit, 420);
+  EXPECT_EQ(M.SpecialGames, 3);
+  EXPECT_EQ(M.DisplayedSpecialGames, 3);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(M.SeriesLampLit[i], i == 1) << i;
+  // Free play goes on from there and saves it unchanged.
+  EXPECT_EQ(StateLine(0), "420");
 }
 
 TEST_F(FramesTest, EscapePutsTheMachineToRestAndSavesAPendingHiscore) {
