@@ -627,21 +627,62 @@ TEST_F(FramesTest, TheSimulationsMoneyTexts) {
   Language = 0;
 }
 
+// The simulation on a demo machine: scripted games, one a win in special
+// games that starts the running light and collects its ladder step, one
+// without a win. Every stake and win goes to SimBalance, to the cent; the
+// credit stays.
 TEST_F(FramesTest, TheSimulationPlaysWithoutTouchingTheCredit) {
-  SetUpDisc();
+  TStringList Definition;
+  const std::string Here = platform::CurrentDir();
+  ASSERT_TRUE(platform::SetCurrentDir(platform::ExecutableDir() + "../DATAS")) << "no generated data folder";
+  if (platform::FileExists("Machines\\TAUSENDSTERN.txt"))
+    Data->Enc.LoadStringList("Machines\\TAUSENDSTERN.txt", 1, Definition, ScrambleBaseSeed, true);
+  ASSERT_TRUE(platform::SetCurrentDir(Here));
+  ASSERT_GT(Definition.size(), 100u) << "no generated TAUSENDSTERN";
+  Data->WriteDefinition(Definition);
+  std::string Name;
+  LoadMachineDefinition(Name);
   TMachine &M = Machine;
+  ASSERT_EQ(M.IsLeverMachine, 0);
+  ASSERT_TRUE(M.HasRunningLights && M.HasRiskLadder);
   GameState = GameStateSimulation;
   MenuPage = PageSimulation;
+  CompetitionOn = 0;
   SimGames = 0;
   SimBalance = 0;
   M.Credit = M.DisplayedCredit = 350;
+  // Seven special games: a 30 on the upper line then wins the special
+  // game's 1.00 and, by the win plan's seventh row, starts the running
+  // light, whose every lamp leads onto a ladder step of special games.
+  M.SpecialGames = M.DisplayedSpecialGames = 7;
+  M.PresetActive = 1;
+  M.PresetCursor = 4;
+  M.PresetScript = {"350", "7", "", "", "121414", "000000"};
   M.Phase = 0;
   M.DueTime[4] = 0;
-  for (int i = 0; i < 3000 && SimGames < 3; ++i) Frame();
-  EXPECT_EQ(SimGames, 3u);
+  bool Collected = false;
+  uint16_t GamesBefore = 0, LadderGames = 0;
+  for (int i = 0; i < 3000 && SimGames < 1; ++i) {
+    const uint8_t Phase = M.Phase;
+    if (Phase == 105) GamesBefore = M.DisplayedSpecialGames, LadderGames = uint16_t(M.RiskPayout / 1000);
+    Frame();
+    if (Phase == 105 && M.Phase == 125) Collected = true;
+    ASSERT_EQ(M.Credit, 350);
+  }
+  ASSERT_EQ(SimGames, 1u);
+  EXPECT_TRUE(Collected);
+  EXPECT_GT(LadderGames, 0);
+  EXPECT_EQ(SimBalance, -20 + 100);
+  EXPECT_GE(M.SpecialGames, GamesBefore + LadderGames - 1); // the counter rule may take one
+  // Blanks on both lines: the stake alone.
+  for (int i = 0; i < 3000 && SimGames < 2; ++i) Frame();
+  ASSERT_EQ(SimGames, 2u);
+  EXPECT_EQ(SimBalance, -20 + 100 - 20);
   EXPECT_EQ(M.Credit, 350);
   EXPECT_EQ(M.DisplayedCredit, 350);
-  EXPECT_LE(SimBalance, 3 * 0 + 3 * 60); // three games of 0.20 stake each
+  M.PresetActive = 0;
+  M.PresetScript.clear();
+  GameState = GameStatePlay;
 }
 
 // ---------------------------------------------------------------- keys
