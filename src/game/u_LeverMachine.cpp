@@ -125,14 +125,6 @@ int32_t LadderTone(int Pos) {
 }
 
 
-bool HighestBetStep() {
-  const TMachine &M = Machine;
-  if (M.BetStep >= 8) return true;
-  for (int s = M.BetStep + 1; s <= 8; ++s)
-    if (M.BetStepAllowed[s]) return false;
-  return true;
-}
-
 bool ReelsAtRest() {
   for (int k = 0; k < ExistingReels(); ++k)
     if (ReelMotion[k].SwingsLeft != 0) return false;
@@ -625,6 +617,14 @@ void PayOut() {
 }
 
 } // namespace
+
+bool HighestBetStep() {
+  const TMachine &M = Machine;
+  if (M.BetStep >= 8) return true;
+  for (int s = M.BetStep + 1; s <= 8; ++s)
+    if (M.BetStepAllowed[s]) return false;
+  return true;
+}
 
 void TMainGame::RunLeverMachine() {
   TMachine &M = Machine;

@@ -181,6 +181,9 @@ std::string WallPictureName();
 // The bet of a bet step 1..8 in cents (HasCreditDisplay: the credit-display
 // table, else the coin machine's); 0 for a step outside 1..8.
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay);
+// The lever machine's bet step is its highest allowed one (the jackpot
+// pays only there).
+bool HighestBetStep();
 // The pay-out of the whole credit: the display counts it down to 0. While
 // the display still counts toward the credit the request waits (nothing
 // happens; PayingOut stays set and the flow asks again).

@@ -144,15 +144,6 @@ int32_t WinOfTheReels() {
   return Win;
 }
 
-// The lever machine's bet step is its highest allowed one.
-bool HighestBetStep() {
-  const TMachine &M = Machine;
-  if (M.BetStep >= 8) return true;
-  for (int s = M.BetStep + 1; s <= 8; ++s)
-    if (M.BetStepAllowed[s]) return false;
-  return true;
-}
-
 // What the player sees of the machine before a frame: the referee's view.
 struct TSeen {
   uint8_t State = 0, Phase = 0, PayingOut = 0, JackpotWon = 0, CompetitionOn = 0;
