@@ -58,8 +58,11 @@ void EndCompetition() {
 
 } // namespace
 
+bool PlaysWithoutCredit() { return GameState == GameStateSimulation || GameState == GameStateLikelihood; }
+
 void PayOutCredit() {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) return;
   // Only what the display shows is paid: a display still counting (a stake
   // going, a coin or a win coming) settles first, the request waits.
   if (M.DisplayedCredit != M.Credit) return;
@@ -81,6 +84,10 @@ static void StopPayoutCount() {
 
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    if (GameState == GameStateSimulation) SimBalance = Wrap32(int64_t(SimBalance) + Amount);
+    return;
+  }
   StopPayoutCount();
   if (PlantedMoneyFault == TMoneyFault::WinAtHalf) Amount /= 2;
   M.Credit = Wrap32(int64_t(M.Credit) + Amount);
@@ -90,6 +97,10 @@ void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
 
 void TakeFromCredit(int64_t Amount) {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    if (GameState == GameStateSimulation) SimBalance = Wrap32(int64_t(SimBalance) - Amount);
+    return;
+  }
   StopPayoutCount();
   M.Credit = Wrap32(int64_t(M.Credit) - Amount * (PlantedMoneyFault == TMoneyFault::StakeTwice ? 2 : 1));
   MoneyLedger.Staked += Amount;
@@ -130,7 +141,7 @@ bool TMainGame::StartKeyPressed() {
 
 uint16_t TMainGame::InsertCoinLever() {
   TMachine &M = Machine;
-  if (!CoinAccepted(int32_t(M.CoinLimit) * 100)) return 0;
+  if (PlaysWithoutCredit() || !CoinAccepted(int32_t(M.CoinLimit) * 100)) return 0;
   Poll();
   uint8_t n = HighestCoinKey();
   if (ClickEvent() && M.HoverCoinSlot) n = CoinSlotLeverBets;
@@ -148,7 +159,7 @@ uint16_t TMainGame::InsertCoinLever() {
 
 uint8_t TMainGame::InsertCoinDisc() {
   TMachine &M = Machine;
-  if (!CoinAccepted(DiscCreditLimit)) return 0;
+  if (PlaysWithoutCredit() || !CoinAccepted(DiscCreditLimit)) return 0;
   Poll();
   uint8_t Coin = DiscCoins[HighestCoinKey()];
   if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;

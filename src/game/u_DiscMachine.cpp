@@ -233,12 +233,9 @@ void TMainGame::RunDiscMachine() {
     M.InSpecialGames = M.DisplayedSpecialGames > 0;
     if (Due()) {
       if (CompetitionOn && CompetitionRunning) ++CompetitionGame;
-      if (S) {
-        SimBalance -= M.Stake;
-      } else {
-        // Off the booked credit, whatever the display still counts.
-        TakeFromCredit(M.Stake);
-      }
+      // Off the booked credit, whatever the display still counts (in the
+      // simulation off its balance).
+      TakeFromCredit(M.Stake);
       if (M.FirstReelRespin) {
         M.Phase = 40;
       } else {
@@ -494,10 +491,7 @@ void TMainGame::RunDiscMachine() {
       M.Phase = 125;
       DueIn(1000);
       int32_t Payout = std::max(M.RiskPayout, int32_t(0));
-      if (S)
-        SimBalance = Wrap32(int64_t(SimBalance) + Payout % 1000);
-      else
-        BookOntoCredit(Payout % 1000);
+      BookOntoCredit(Payout % 1000);
       M.SpecialGames = Games(int64_t(M.DisplayedSpecialGames) + Payout / 1000);
       if (CompetitionOn) CompetitionPoints = Games(int64_t(CompetitionPoints) + (Payout % 1000) / 10);
       if (!Silent) {
@@ -512,14 +506,11 @@ void TMainGame::RunDiscMachine() {
     PayCheck(false);
     if (Due()) {
       M.Phase = 120;
-      if (!S) {
-        // The win first, in its own statement, then onto the credit.
-        const int32_t Win = int32_t(EvaluateWin(false)) * 10;
-        BookOntoCredit(Win);
-        DueIn(1000);
-      } else {
-        SimBalance += int32_t(EvaluateWin(false)) * 10;
-      }
+      // The win first, in its own statement, then onto the credit (in the
+      // simulation onto its balance).
+      const int32_t Win = int32_t(EvaluateWin(false)) * 10;
+      BookOntoCredit(Win);
+      DueInNotSim(1000);
     }
     break;
 

@@ -501,7 +501,7 @@ void PayWin(TMainGame &G) {
     BookOntoCredit(w);
     M.Won = Wrap32(int64_t(M.Won) + w);
     M.Balance = Wrap32(int64_t(M.Balance) + w);
-    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100) ForcePayout(G);
+    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100 && !PlaysWithoutCredit()) ForcePayout(G);
   } else if (M.LastWin > 50) {
     // The coins beyond the tray's 50 are paid at once.
     int64_t Rest = int64_t(M.LastWin - 50) * M.Bet;
@@ -588,6 +588,12 @@ void EndOfGame(TMainGame &G) {
 
 void PayOut() {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    // Nothing of the player's is paid out there: the request ends.
+    M.PayingOut = M.ForcedPayout = 0;
+    M.Phase = 70;
+    return;
+  }
   // What stays in the machine: after a forced pay-out the credit it kept,
   // else nothing.
   const int32_t Target = M.ForcedPayout ? ForcedPayoutTarget : 0;

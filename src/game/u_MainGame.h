@@ -188,9 +188,14 @@ bool HighestBetStep();
 // the display still counts toward the credit the request waits (nothing
 // happens; PayingOut stays set and the flow asks again).
 void PayOutCredit();
-// Money onto or off the booked credit. Both take the credit as it is booked,
+// Money onto or off the booked credit (in the simulation onto or off
+// SimBalance instead). Both take the credit as it is booked,
 // whatever the display still counts, except a pay-out still counting down:
 // it stops where the display stands first. ShowAtOnce: the display jumps
 // by the amount too.
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce = false);
 void TakeFromCredit(int64_t Amount);
+// The simulation and the likelihood calculation play the machine without
+// the player's money: coins, stakes, wins and pay-outs never reach the
+// credit there (the simulation's stakes and wins go to SimBalance).
+bool PlaysWithoutCredit();

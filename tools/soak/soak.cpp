@@ -149,7 +149,7 @@ struct TSeen {
   uint8_t State = 0, Phase = 0, PayingOut = 0, JackpotWon = 0, CompetitionOn = 0;
   int32_t Credit = 0, DisplayedCredit = 0, Jackpot = 0;
   int32_t Candidate = 0; // the evaluation of the stopped reels where a win is due
-  int32_t CoinCents = 0; // the coin the soak offers in this frame
+  int32_t Coin = 0;      // the coin the soak offers: cents on a disc machine, bets on a lever machine
 };
 
 // The things a mode other than play must leave as they were.
@@ -235,7 +235,7 @@ private:
   uint32_t ModeFrames = 0; // frames left in the likelihood calculation
   uint32_t HeldFrames[256] = {};
   uint32_t ButtonFrames[2] = {};
-  uint64_t Escapes = 0, Closes = 0, Competitions = 0, Likelihoods = 0, Simulations = 0, SimulatedGames = 0;
+  uint64_t Escapes = 0, Closes = 0, Competitions = 0, FinalScreens = 0, Likelihoods = 0, Simulations = 0, SimulatedGames = 0;
   bool Restarted = false; // a close ended the program: the next entry starts it again
 };
 
@@ -393,8 +393,9 @@ void TSoak::Fault(const char *What, int64_t Want, int64_t Have) {
   Problem = Text;
 }
 
-// The coin the soak offers in the coming frame, in cents: a click on the
-// coin slot, else the highest coin key held.
+// The coin the soak offers in the coming frame: a click on the coin slot,
+// else the highest coin key held; cents on a disc machine, bets on a lever
+// machine.
 int32_t TSoak::OfferedCoin() {
   const TMachine &M = Machine;
   const platform::InputState &In = platform::Input();
@@ -418,7 +419,7 @@ TSeen TSoak::Look() {
   S.Credit = M.Credit;
   S.DisplayedCredit = M.DisplayedCredit;
   S.Jackpot = M.Jackpot;
-  S.CoinCents = OfferedCoin();
+  S.Coin = OfferedCoin();
   const bool WinDue = M.IsLeverMachine ? M.Phase == 40 || M.Phase == 46 : M.Phase == 100 || M.Phase == 110;
   if (WinDue && (GameState == GameStatePlay || GameState == GameStateSimulation)) S.Candidate = WinOfTheReels();
   return S;
@@ -527,7 +528,7 @@ void TSoak::Judge(const TSeen &B) {
   // A coin the machine took: its value from the definition.
   if (Money && M.Credit > B.Credit && GameState == GameStatePlay &&
       (Lever ? B.Phase == 5 : B.Phase == 10 || B.Phase == 255)) {
-    const int64_t Cents = Lever ? int64_t(B.CoinCents) * M.Bet : B.CoinCents;
+    const int64_t Cents = Lever ? int64_t(B.Coin) * M.Bet : B.Coin;
     Account += Cents;
     Totals.Inserted += Cents;
   }
@@ -562,6 +563,7 @@ void TSoak::Judge(const TSeen &B) {
     if (!CompetitionRunning && !CompetitionIntro && M.Phase == 10 && M.Stake > M.DisplayedCredit && !FinalScreenSeen &&
         (Language == 0 || Language == 1)) {
       FinalScreenSeen = true;
+      ++FinalScreens;
       const std::string Want = (Language == 0 ? " POINTS: " : " PUNKTE: ") + std::to_string(Points);
       if (MenuLines[1].Text.rfind(Want, 0) != 0) Problem = "the final screen shows \"" + MenuLines[1].Text + "\"";
     }
@@ -571,7 +573,7 @@ void TSoak::Judge(const TSeen &B) {
 bool TSoak::Run(uint8_t Index, const std::string &Entry) {
   MachineIndex = Index;
   Totals = TTotals();
-  Escapes = Closes = Competitions = Likelihoods = Simulations = SimulatedGames = 0;
+  Escapes = Closes = Competitions = FinalScreens = Likelihoods = Simulations = SimulatedGames = 0;
   Problem.clear();
   Entries = 0;
   MainGame->InitDefaults();
@@ -650,16 +652,14 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
     const TSeen B = Look();
     Frame();
     Judge(B);
-    // The simulation's balance starts afresh with each simulation.
-    if (B.State != GameStateSimulation && GameState != GameStateSimulation) SimAccount = 0;
   }
   const double Seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
   std::printf("%-14s frames %" PRIu64 "  %.0f frames/s  inserted %" PRId64 "  won %" PRId64 "  staked %" PRId64
               "  paid out %" PRId64 "  credit %d  games %" PRIu64 "  escapes %" PRIu64 "  closes %" PRIu64
-              "  competitions %" PRIu64 "  likelihood %" PRIu64 "  simulations %" PRIu64 " (%" PRIu64 " games)  ",
+              "  competitions %" PRIu64 " (%" PRIu64 " to the end)  likelihood %" PRIu64 "  simulations %" PRIu64 " (%" PRIu64 " games)  ",
               Name.c_str(), f, Seconds > 0 ? double(f) / Seconds : 0.0, Totals.Inserted, Totals.Won, Totals.Staked,
-              Totals.PaidOut, Machine.Credit, Totals.Games, Escapes, Closes, Competitions, Likelihoods, Simulations,
+              Totals.PaidOut, Machine.Credit, Totals.Games, Escapes, Closes, Competitions, FinalScreens, Likelihoods, Simulations,
               SimulatedGames);
   if (!Problem.empty()) {
     std::printf("money NOT conserved at frame %" PRIu64 ": %s\n", FrameNumber, Problem.c_str());
