@@ -49,6 +49,12 @@ bool CoinAccepted(int32_t Limit) {
          !M.PayingOut;
 }
 
+// How often an accepted coin is credited: once (the soak may plant
+// otherwise).
+int32_t CoinsCredited() {
+  return PlantedMoneyFault == TMoneyFault::CoinTwice ? 2 : PlantedMoneyFault == TMoneyFault::CoinSwallowed ? 0 : 1;
+}
+
 void EndCompetition() {
   if (CompetitionOn && CompetitionRunning) {
     CompetitionRunning = 0;
@@ -150,7 +156,7 @@ uint16_t TMainGame::InsertCoinLever() {
   uint16_t Value = uint16_t(V);
   PlayGameSound(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
-  M.Credit = M.DisplayedCredit + Value * (PlantedMoneyFault == TMoneyFault::CoinTwice ? 2 : 1);
+  M.Credit = M.DisplayedCredit + Value * CoinsCredited();
   MoneyLedger.Inserted += Value;
   M.PlayCoinAnim = 1.0f;
   if (Covered && M.Bet <= M.Credit) UpdateStatistics();
@@ -165,7 +171,7 @@ uint8_t TMainGame::InsertCoinDisc() {
   if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;
   if (Coin == 0) return 0;
   PlayGameSound(CoinSound);
-  M.Credit = M.DisplayedCredit + int32_t(Coin) * (PlantedMoneyFault == TMoneyFault::CoinTwice ? 20 : 10);
+  M.Credit = M.DisplayedCredit + int32_t(Coin) * 10 * CoinsCredited();
   MoneyLedger.Inserted += int32_t(Coin) * 10;
   return Coin;
 }

@@ -13,7 +13,9 @@
 // definition), the stakes of the games it saw start, what the displays
 // counted down while paying out and what the tray received, and the wins
 // of the stopped reels as the win evaluation sees them, plus the ladder
-// and gamble outcomes it watches. Whenever the credit display has settled,
+// and gamble outcomes it watches. A coin counts when the credit grows in
+// a step that takes coins; a fresh coin the machine's rules leave no
+// choice but to take must arrive. Whenever the credit display has settled,
 // the credit must be what the referee counts, also across leaving and
 // re-entering play; in a competition the points and game numbers must be
 // its count too, and the final screen shows them. The likelihood
@@ -23,8 +25,8 @@
 //
 // One line per machine; the exit status is not 0 when the referee found a
 // fault on any machine. --plant switches on one money fault in the game
-// (stake-twice, win-half, coin-twice, payout-keeps-credit) to show that
-// the referee finds it.
+// (stake-twice, win-half, coin-twice, coin-swallowed, payout-keeps-credit)
+// to show that the referee finds it.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -67,6 +69,7 @@ constexpr uint8_t CameraKeys[] = {200, 201, 203, 205, 208, 209, DikF9};
 // The disc machine's coins of F1..F5 and of the coin slot, in cents.
 constexpr int32_t DiscCoinCents[6] = {0, 10, 50, 100, 200, 500};
 constexpr int32_t DiscSlotCoinCents = 200;
+constexpr int32_t DiscCreditLimit = 9000; // no coin from 90.00 on
 constexpr int LeverSlotCoinBets = 4;
 // The longest a step of the flow may take: the ladder's and the running
 // light's longest waits are about a minute.
@@ -90,6 +93,7 @@ bool ParseFault(const std::string &Name, TMoneyFault &F) {
   } Faults[] = {{"stake-twice", TMoneyFault::StakeTwice},
                 {"win-half", TMoneyFault::WinAtHalf},
                 {"coin-twice", TMoneyFault::CoinTwice},
+                {"coin-swallowed", TMoneyFault::CoinSwallowed},
                 {"payout-keeps-credit", TMoneyFault::PayoutKeepsCredit}};
   for (const auto &E : Faults)
     if (Name == E.Name) {
@@ -146,10 +150,11 @@ int32_t WinOfTheReels() {
 
 // What the player sees of the machine before a frame: the referee's view.
 struct TSeen {
-  uint8_t State = 0, Phase = 0, PayingOut = 0, JackpotWon = 0, CompetitionOn = 0;
+  uint8_t State = 0, Phase = 0, PayingOut = 0, JackpotWon = 0, CompetitionOn = 0, Transition = 0;
   int32_t Credit = 0, DisplayedCredit = 0, Jackpot = 0;
   int32_t Candidate = 0; // the evaluation of the stopped reels where a win is due
   int32_t Coin = 0;      // the coin the soak offers: cents on a disc machine, bets on a lever machine
+  bool CoinTaken = false; // the machine's rules leave it no choice but to take that coin
 };
 
 // The things a mode other than play must leave as they were.
@@ -228,6 +233,8 @@ private:
   TKept Before;
   TTotals Totals;
   uint64_t FrameNumber = 0;
+  // The previous frame polled the keys in play, and held a coin key then.
+  bool PolledInPlay = false, CoinKeysBefore = false;
   uint32_t PhaseSince = 0; // the frame tick when the flow's step began, 0: not yet
   std::string Problem;
   uint32_t MenuFrames = 0; // frames left in the menus before a mode again
@@ -412,6 +419,7 @@ TSeen TSoak::Look() {
   const TMachine &M = Machine;
   TSeen S;
   S.State = GameState;
+  S.Transition = TransitionKind;
   S.Phase = M.Phase;
   S.PayingOut = M.PayingOut;
   S.JackpotWon = M.JackpotWon;
@@ -420,6 +428,18 @@ TSeen TSoak::Look() {
   S.DisplayedCredit = M.DisplayedCredit;
   S.Jackpot = M.Jackpot;
   S.Coin = OfferedCoin();
+  // A fresh coin (no coin key held at the previous frame's poll) offered
+  // to a machine that waits for coins, with nothing else that frame that
+  // could turn it away: no pay-out request, no key that leaves play.
+  const platform::InputState &In = platform::Input();
+  const bool Clicked = Mouse.LeftClick || Mouse.RightClick;
+  const bool Waits = M.IsLeverMachine ? M.Phase == 5 && M.HasCreditDisplay
+                                      : M.Phase == 10 || (M.Phase == 255 && M.DisplayedSpecialGames == M.SpecialGames);
+  const int32_t Limit = M.IsLeverMachine ? int32_t(M.CoinLimit) * 100 : DiscCreditLimit;
+  S.CoinTaken = S.Coin > 0 && Waits && GameState == GameStatePlay && TransitionKind == 0 && !CompetitionIntro &&
+                !CompetitionOn && PolledInPlay && !CoinKeysBefore && !In.Keys[DikF12] && !In.Keys[DikEscape] &&
+                !(Clicked && M.HoverCashout) && !M.PayingOut && M.DisplayedCredit == M.Credit &&
+                M.DueTime[1] <= FrameTick && M.DisplayedCredit < Limit;
   const bool WinDue = M.IsLeverMachine ? M.Phase == 40 || M.Phase == 46 : M.Phase == 100 || M.Phase == 110;
   if (WinDue && (GameState == GameStatePlay || GameState == GameStateSimulation)) S.Candidate = WinOfTheReels();
   return S;
@@ -531,6 +551,8 @@ void TSoak::Judge(const TSeen &B) {
     const int64_t Cents = Lever ? int64_t(B.Coin) * M.Bet : B.Coin;
     Account += Cents;
     Totals.Inserted += Cents;
+  } else if (B.CoinTaken && GameState == GameStatePlay) {
+    Fault("a coin the machine had to take went nowhere", Lever ? int64_t(B.Coin) * M.Bet : B.Coin, 0);
   }
   if (Lever)
     JudgeLever(B, Account);
@@ -652,6 +674,10 @@ bool TSoak::Run(uint8_t Index, const std::string &Entry) {
     const TSeen B = Look();
     Frame();
     Judge(B);
+    // What the next frame's coin check knows of this frame's poll.
+    PolledInPlay = B.State == GameStatePlay && B.Transition == 0;
+    CoinKeysBefore = false;
+    for (int k = 0; k < 5; ++k) CoinKeysBefore = CoinKeysBefore || platform::Input().Keys[DikF1 + k];
   }
   const double Seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
