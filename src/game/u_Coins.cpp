@@ -50,6 +50,12 @@ bool CoinAccepted(int32_t Limit) {
          !M.PayingOut;
 }
 
+// How often an accepted coin is credited: once (the soak may plant
+// otherwise).
+int32_t CoinsCredited() {
+  return PlantedMoneyFault == TMoneyFault::CoinTwice ? 2 : PlantedMoneyFault == TMoneyFault::CoinSwallowed ? 0 : 1;
+}
+
 void EndCompetition() {
   if (CompetitionOn && CompetitionRunning) {
     CompetitionRunning = 0;
@@ -59,13 +65,19 @@ void EndCompetition() {
 
 } // namespace
 
+bool PlaysWithoutCredit() { return GameState == GameStateSimulation || GameState == GameStateLikelihood; }
+
 void PayOutCredit() {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) return;
   // Only what the display shows is paid: a display still counting (a stake
   // going, a coin or a win coming) settles first, the request waits.
   if (M.DisplayedCredit != M.Credit) return;
   MoneyLedger.PaidOut += M.Credit;
-  M.Credit = 0;
+  if (PlantedMoneyFault == TMoneyFault::PayoutKeepsCredit)
+    M.DisplayedCredit = 0;
+  else
+    M.Credit = 0;
 }
 
 // A pay-out still counting down stops where the display stands: what it
@@ -79,7 +91,12 @@ static void StopPayoutCount() {
 
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    if (GameState == GameStateSimulation) SimBalance = Wrap32(int64_t(SimBalance) + Amount);
+    return;
+  }
   StopPayoutCount();
+  if (PlantedMoneyFault == TMoneyFault::WinAtHalf) Amount /= 2;
   M.Credit = Wrap32(int64_t(M.Credit) + Amount);
   if (ShowAtOnce) M.DisplayedCredit = Wrap32(int64_t(M.DisplayedCredit) + Amount);
   MoneyLedger.Won += Amount;
@@ -87,8 +104,12 @@ void BookOntoCredit(int64_t Amount, bool ShowAtOnce) {
 
 void TakeFromCredit(int64_t Amount) {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    if (GameState == GameStateSimulation) SimBalance = Wrap32(int64_t(SimBalance) - Amount);
+    return;
+  }
   StopPayoutCount();
-  M.Credit = Wrap32(int64_t(M.Credit) - Amount);
+  M.Credit = Wrap32(int64_t(M.Credit) - Amount * (PlantedMoneyFault == TMoneyFault::StakeTwice ? 2 : 1));
   MoneyLedger.Staked += Amount;
 }
 
@@ -127,7 +148,7 @@ bool TMainGame::StartKeyPressed() {
 
 uint16_t TMainGame::InsertCoinLever() {
   TMachine &M = Machine;
-  if (!CoinAccepted(int32_t(M.CoinLimit) * 100)) return 0;
+  if (PlaysWithoutCredit() || !CoinAccepted(int32_t(M.CoinLimit) * 100)) return 0;
   Poll();
   uint8_t n = HighestCoinKey();
   if (ClickEvent() && M.HoverCoinSlot) n = CoinSlotLeverBets;
@@ -135,7 +156,7 @@ uint16_t TMainGame::InsertCoinLever() {
   uint16_t Value = ClampWord(int64_t(n) * int64_t(M.Bet));
   PlayGameSound(CoinSound);
   bool Covered = M.Bet > M.DisplayedCredit;
-  M.Credit = M.DisplayedCredit + Value;
+  M.Credit = M.DisplayedCredit + Value * CoinsCredited();
   MoneyLedger.Inserted += Value;
   M.PlayCoinAnim = 1.0f;
   if (Covered && M.Bet <= M.Credit) UpdateStatistics();
@@ -144,13 +165,13 @@ uint16_t TMainGame::InsertCoinLever() {
 
 uint8_t TMainGame::InsertCoinDisc() {
   TMachine &M = Machine;
-  if (!CoinAccepted(DiscCreditLimit)) return 0;
+  if (PlaysWithoutCredit() || !CoinAccepted(DiscCreditLimit)) return 0;
   Poll();
   uint8_t Coin = DiscCoins[HighestCoinKey()];
   if (ClickEvent() && M.HoverCoinSlot) Coin = CoinSlotDiscCoin;
   if (Coin == 0) return 0;
   PlayGameSound(CoinSound);
-  M.Credit = M.DisplayedCredit + int32_t(Coin) * 10;
+  M.Credit = M.DisplayedCredit + int32_t(Coin) * 10 * CoinsCredited();
   MoneyLedger.Inserted += int32_t(Coin) * 10;
   return Coin;
 }

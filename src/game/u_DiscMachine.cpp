@@ -46,6 +46,10 @@ void DueInNotSim(uint32_t Ms) {
   if (!Sim()) DueIn(Ms);
 }
 
+// The special-game counter has a display: the digits, or a drum with
+// special games.
+bool CounterShown() { return Machine.DigitalCounters || Machine.HasSpecialGames; }
+
 bool Settled() {
   return Machine.DisplayedCredit == Machine.Credit && Machine.DisplayedSpecialGames == Machine.SpecialGames;
 }
@@ -150,6 +154,10 @@ void TMainGame::RunDiscMachine() {
     if (!S) CheckPayoutDisc(Apply);
   };
 
+  // A counter no display shows takes its target at once: nothing would
+  // count it there, and the flow waits for it.
+  if (!CounterShown()) M.DisplayedSpecialGames = M.SpecialGames;
+
   switch (M.Phase) {
   case 0:
     if (Due()) {
@@ -160,13 +168,16 @@ void TMainGame::RunDiscMachine() {
     break;
 
   case 10: {
+    // A pay-out request made while the display still counts waits for it
+    // and is paid then; no game starts meanwhile.
     if (!S) {
-      if (M.DisplayedCredit > 0 && M.DisplayedCredit < M.Stake) CheckPayoutDisc(true);
+      if ((M.DisplayedCredit > 0 && M.DisplayedCredit < M.Stake) || M.PayingOut) CheckPayoutDisc(true);
       if (!CompetitionOn && !CoinKeysDown) InsertCoinDisc();
     }
-    bool Start = S || (Due() && M.DisplayedCredit >= M.Stake && M.DisplayedCredit >= M.Credit);
+    bool Start = S || (!M.PayingOut && Due() && M.DisplayedCredit >= M.Stake && M.DisplayedCredit >= M.Credit);
     if (!Start) {
-      M.PayingOut = 0;
+      // The request ends once everything is paid and the display shows it.
+      if (M.Credit == 0 && M.DisplayedCredit == 0) M.PayingOut = 0;
       break;
     }
     if (!S && !SoundPlaying(SoundMachineRunning)) {
@@ -223,12 +234,9 @@ void TMainGame::RunDiscMachine() {
     M.InSpecialGames = M.DisplayedSpecialGames > 0;
     if (Due()) {
       if (CompetitionOn && CompetitionRunning) ++CompetitionGame;
-      if (S) {
-        SimBalance -= M.Stake;
-      } else {
-        // Off the booked credit, whatever the display still counts.
-        TakeFromCredit(M.Stake);
-      }
+      // Off the booked credit, whatever the display still counts (in the
+      // simulation off its balance).
+      TakeFromCredit(M.Stake);
       if (M.FirstReelRespin) {
         M.Phase = 40;
       } else {
@@ -499,14 +507,11 @@ void TMainGame::RunDiscMachine() {
     PayCheck(false);
     if (Due()) {
       M.Phase = 120;
-      if (!S) {
-        // The win first, in its own statement, then onto the credit.
-        const int32_t Win = int32_t(EvaluateWin(false)) * 10;
-        BookOntoCredit(Win);
-        DueIn(1000);
-      } else {
-        SimBalance += int32_t(EvaluateWin(false)) * 10;
-      }
+      // The win first, in its own statement, then onto the credit (in the
+      // simulation onto its balance).
+      const int32_t Win = int32_t(EvaluateWin(false)) * 10;
+      BookOntoCredit(Win);
+      DueInNotSim(1000);
     }
     break;
 

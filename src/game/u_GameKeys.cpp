@@ -98,6 +98,11 @@ void TMainGame::HandleGameKeys() {
       // A competition's credit is not the player's: the saved state returns.
       MachineStateFile(CompetitionOn != 0);
       LoadPresetFile();
+    } else {
+      // The simulation played the machine's credit, lamps and counters: the
+      // saved state returns, as on the page's back line (the preset follows
+      // in the simulation's frame).
+      MachineStateFile(true);
     }
     if (NewCompetitionHiscore || (M.IsLeverMachine && NewHiscore)) {
       std::string Text;

@@ -125,14 +125,6 @@ int32_t LadderTone(int Pos) {
 }
 
 
-bool HighestBetStep() {
-  const TMachine &M = Machine;
-  if (M.BetStep >= 8) return true;
-  for (int s = M.BetStep + 1; s <= 8; ++s)
-    if (M.BetStepAllowed[s]) return false;
-  return true;
-}
-
 bool ReelsAtRest() {
   for (int k = 0; k < ExistingReels(); ++k)
     if (ReelMotion[k].SwingsLeft != 0) return false;
@@ -509,7 +501,7 @@ void PayWin(TMainGame &G) {
     BookOntoCredit(w);
     M.Won = Wrap32(int64_t(M.Won) + w);
     M.Balance = Wrap32(int64_t(M.Balance) + w);
-    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100) ForcePayout(G);
+    if (int64_t(M.Credit) > int64_t(M.CreditCap) * 100 && !PlaysWithoutCredit()) ForcePayout(G);
   } else if (M.LastWin > 50) {
     // The coins beyond the tray's 50 are paid at once.
     int64_t Rest = int64_t(M.LastWin - 50) * M.Bet;
@@ -596,6 +588,12 @@ void EndOfGame(TMainGame &G) {
 
 void PayOut() {
   TMachine &M = Machine;
+  if (PlaysWithoutCredit()) {
+    // Nothing of the player's is paid out there: the request ends.
+    M.PayingOut = M.ForcedPayout = 0;
+    M.Phase = 70;
+    return;
+  }
   // What stays in the machine: after a forced pay-out the credit it kept,
   // else nothing.
   const int32_t Target = M.ForcedPayout ? ForcedPayoutTarget : 0;
@@ -605,7 +603,10 @@ void PayOut() {
     if (M.Credit != Target && M.DisplayedCredit != M.Credit) return;
     M.PayingOut = 1;
     MoneyLedger.PaidOut += int64_t(M.Credit) - Target;
-    M.Credit = Target;
+    if (PlantedMoneyFault == TMoneyFault::PayoutKeepsCredit)
+      M.DisplayedCredit = Target;
+    else
+      M.Credit = Target;
     M.TrayCoinAlpha = 255;
     DueIn(500);
     return;
@@ -622,6 +623,14 @@ void PayOut() {
 }
 
 } // namespace
+
+bool HighestBetStep() {
+  const TMachine &M = Machine;
+  if (M.BetStep >= 8) return true;
+  for (int s = M.BetStep + 1; s <= 8; ++s)
+    if (M.BetStepAllowed[s]) return false;
+  return true;
+}
 
 void TMainGame::RunLeverMachine() {
   TMachine &M = Machine;

@@ -28,6 +28,7 @@ int32_t Hiscore = 0;
 uint8_t NewHiscore = 0;
 uint8_t MouseLatch = 0, ReturnLatch = 0, CoinKeysDown = 0;
 TMoneyLedger MoneyLedger;
+TMoneyFault PlantedMoneyFault = TMoneyFault::None;
 
 namespace {
 // Min + Random(Max - Min), drawing once even when the range is empty.

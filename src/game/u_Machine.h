@@ -278,3 +278,9 @@ struct TMoneyLedger {
 };
 extern TMoneyLedger MoneyLedger;
 // (end of the money ledger)
+
+// A money fault the soak plants on request (soak --plant) to show that its
+// referee notices it. Nothing else sets it: the program always plays with
+// None.
+enum class TMoneyFault : uint8_t { None, StakeTwice, WinAtHalf, CoinTwice, CoinSwallowed, PayoutKeepsCredit };
+extern TMoneyFault PlantedMoneyFault;

@@ -181,13 +181,21 @@ std::string WallPictureName();
 // The bet of a bet step 1..8 in cents (HasCreditDisplay: the credit-display
 // table, else the coin machine's); 0 for a step outside 1..8.
 int32_t BetOfStep(uint8_t Step, bool CreditDisplay);
+// The lever machine's bet step is its highest allowed one (the jackpot
+// pays only there).
+bool HighestBetStep();
 // The pay-out of the whole credit: the display counts it down to 0. While
 // the display still counts toward the credit the request waits (nothing
 // happens; PayingOut stays set and the flow asks again).
 void PayOutCredit();
-// Money onto or off the booked credit. Both take the credit as it is booked,
+// Money onto or off the booked credit (in the simulation onto or off
+// SimBalance instead). Both take the credit as it is booked,
 // whatever the display still counts, except a pay-out still counting down:
 // it stops where the display stands first. ShowAtOnce: the display jumps
 // by the amount too.
 void BookOntoCredit(int64_t Amount, bool ShowAtOnce = false);
 void TakeFromCredit(int64_t Amount);
+// The simulation and the likelihood calculation play the machine without
+// the player's money: coins, stakes, wins and pay-outs never reach the
+// credit there (the simulation's stakes and wins go to SimBalance).
+bool PlaysWithoutCredit();

@@ -265,15 +265,10 @@ uint8_t TMainGame::EvaluateWin(bool UpdateFeatures) {
   // 9. Booking or risk entry: money moves only in play (and into the
   // simulation's balance there).
   if (M.Phase == 101) {
-    if (Result > 0) {
-      if (GameState == GameStateSimulation)
-        SimBalance = Wrap32(int64_t(SimBalance) + Result * 10);
-      else if (GameState == GameStatePlay) {
-        // Paid at once: the display jumps by the win, the credit grows by
-        // it.
-        BookOntoCredit(Result * 10, true);
-      }
-    }
+    // Paid at once: the display jumps by the win, the credit grows by it
+    // (in the simulation its balance).
+    if (Result > 0 && (GameState == GameStateSimulation || GameState == GameStatePlay))
+      BookOntoCredit(Result * 10, true);
   } else if (M.HasRiskLadder && !M.IsLeverMachine && Result > 0 &&
              M.DisplayedSpecialGames <= M.RiskEntryMaxCounter && GameState == GameStatePlay) {
     EnterRiskLadder(Result);

@@ -771,3 +771,85 @@ TEST_F(GeneratedDiscGames, DiscMachine) {
 }
 
 } // namespace
+
+TEST_F(DiscFlow, TheSimulationCollectsTheLadderOntoItsBalanceNotTheCredit) {
+  TMachine &M = Machine;
+  GameState = GameStateSimulation;
+  M.HasSpecialGames = 1;
+  M.HasRunningLights = 1;
+  M.HasRiskLadder = 1;
+  M.RiskSteps = 6;
+  int32_t Values[6] = {40, 80, 160, 1040, 2000, 4000};
+  for (int i = 0; i < 6; ++i) M.RiskValue[i] = Values[i];
+  M.ExtraWin[0] = 700; // three 7: the running light, onto the step of 1 game and 0.40
+  M.RunLightCount = 1;
+  M.RunLightValue[0] = 1;
+  M.RunLightWeight[0] = 10;
+  Combo(0, 7, 3, 7, 7, 3);
+  SetCredit(500);
+  StartSession();
+  ASSERT_TRUE(RunTo(105));
+  ASSERT_TRUE(RunTo(125));
+  EXPECT_EQ(SimBalance, -20 + 70 + 40);
+  EXPECT_EQ(M.SpecialGames, 1);
+  ASSERT_TRUE(RunTo(10));
+  EXPECT_EQ(M.Credit, 500);
+  EXPECT_EQ(M.DisplayedCredit, 500);
+  GameState = GameStatePlay;
+}
+
+TEST_F(DiscFlow, ACounterWithoutADisplayTakesItsTargetAtOnce) {
+  struct Case {
+    uint8_t Digital, Special;
+    bool Shown;
+  } Cases[] = {{0, 0, false}, {0, 1, true}, {1, 0, true}, {1, 1, true}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(int(C.Digital) * 10 + C.Special);
+    TMachine &M = Machine;
+    M.DigitalCounters = C.Digital;
+    M.HasSpecialGames = C.Special;
+    M.HasRiskLadder = 1;
+    M.RiskSteps = 6;
+    int32_t Values[6] = {40, 80, 160, 1000, 2000, 4000};
+    for (int i = 0; i < 6; ++i) M.RiskValue[i] = Values[i];
+    M.RiskBlinkLimit = 1;
+    M.DisplayedSpecialGames = M.SpecialGames = 0;
+    // A running light lamp of 2 games leads to the step of 2 games, which
+    // is collected after its first blink.
+    M.Phase = 103;
+    M.RunLightCount = 1;
+    M.RunLightValue[0] = 2;
+    M.RunLightLit = 0;
+    M.DueTime[4] = FrameTick - 1;
+    Step();
+    ASSERT_EQ(M.Phase, 105);
+    ASSERT_TRUE(RunTo(125));
+    EXPECT_EQ(M.SpecialGames, 2);
+    Step();
+    EXPECT_EQ(M.DisplayedSpecialGames == 2, !C.Shown);
+    EXPECT_TRUE(RunTo(10));
+    EXPECT_EQ(M.DisplayedSpecialGames, 2);
+  }
+}
+
+TEST_F(DiscFlow, ACashoutClickWhileTheDisplayCountsIsPaidOnceItSettles) {
+  TMachine &M = Machine;
+  StartSession();
+  // A coin of 0.50 counts up from 0.10; one click on the cash-out key.
+  M.DisplayedCredit = 10;
+  M.Credit = 60;
+  M.HoverCashout = 1;
+  Mouse.LeftClick = true;
+  Step();
+  Mouse.LeftClick = false;
+  M.HoverCashout = 0;
+  EXPECT_EQ(M.PayingOut, 1);
+  for (int i = 0; i < 400 && !(M.Credit == 0 && M.DisplayedCredit == 0); ++i) {
+    Step();
+    ASSERT_EQ(M.Phase, 10) << "no game starts while the pay-out waits";
+  }
+  EXPECT_EQ(M.Credit, 0);
+  EXPECT_EQ(M.DisplayedCredit, 0);
+  Step();
+  EXPECT_EQ(M.PayingOut, 0);
+}

@@ -704,3 +704,31 @@ TEST_F(GeneratedLeverGames, CoinTrayMachine) {
 }
 
 } // namespace
+
+// Whatever plays a lever machine in the simulation plays without the
+// player's money: the bet and the win go to SimBalance, coins and the
+// pay-out request leave the credit as it is.
+TEST_F(LeverFlowTest, TheSimulationNeverTouchesTheCredit) {
+  TMachine &M = Machine;
+  GameState = GameStateSimulation;
+  SimBalance = 0;
+  WinAlways(3);
+  StartGame();
+  ASSERT_TRUE(RunUntil(70));
+  EXPECT_EQ(SimBalance, -100 + 3 * 100);
+  EXPECT_EQ(M.Credit, 1000);
+  EXPECT_EQ(M.DisplayedCredit, 1000);
+  // A coin and a pay-out request in the idle step.
+  ASSERT_TRUE(RunUntil(5));
+  Hold(DIK_F2);
+  Step();
+  ReleaseAll();
+  EXPECT_EQ(M.Credit, 1000);
+  Hold(DIK_F12);
+  Step();
+  ReleaseAll();
+  ASSERT_TRUE(RunUntil(70));
+  EXPECT_EQ(M.Credit, 1000);
+  EXPECT_EQ(M.PayingOut, 0);
+  GameState = GameStatePlay;
+}

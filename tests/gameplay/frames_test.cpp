@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include "engine/u_random.h"
+#include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_MenuFont.h"
 #include "frames_fixture.h"
 #include "platform/win/files.h"
 
@@ -72,6 +74,8 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
       {"competition", GameStatePlay, PagePlay, true, 700, -1, 700, "700"},
       // The simulation touches no file but reads the preset again.
       {"simulation", GameStateSimulation, PageSimulation, false, -1, 333, 333, "?"},
+      // Without a preset the simulation's end brings the saved state back.
+      {"simulation without preset", GameStateSimulation, PageSimulation, false, 700, -1, 700, "700"},
       // The likelihood calculation saves like play.
       {"likelihood", GameStateLikelihood, PageLikelihoodRun, false, -1, -1, 1500, "1500"},
   };
@@ -112,6 +116,36 @@ TEST_F(FramesTest, EscapeLeavesForTheMachinePageWithTheStateFileRules) {
     EXPECT_EQ(Machine.PayingOut, 0);
     EXPECT_EQ(StateLine(0), C.WantLine0);
   }
+}
+
+TEST_F(FramesTest, EscapeFromTheSimulationBringsBackTheLampsAndCountersOfFreePlay) {
+  std::remove(platform::ResolvePath("Machines\\TEST.cht").c_str());
+  SetUpDisc();
+  TMachine &M = Machine;
+  M.HasSpecialGames = 1;
+  M.SeriesLampCount = 4;
+  M.PresetActive = 0;
+  M.Credit = M.DisplayedCredit = 420;
+  M.SpecialGames = M.DisplayedSpecialGames = 3;
+  for (int i = 0; i < 12; ++i) M.SeriesLampLit[i] = i == 1;
+  MainGame->MachineStateFile(false);
+  // What the simulation played: lamps, counters and a running game.
+  GameState = GameStateSimulation;
+  MenuPage = PageSimulation;
+  SimGames = 10;
+  M.SpecialGames = M.DisplayedSpecialGames = 9;
+  for (int i = 0; i < 12; ++i) M.SeriesLampLit[i] = i != 1;
+  M.Phase = 100;
+  Hold(DikEscape);
+  Frame();
+  ReleaseAll();
+  ASSERT_EQ(GameState, GameStateMenus);
+  EXPECT_EQ(M.Credit, 420);
+  EXPECT_EQ(M.SpecialGames, 3);
+  EXPECT_EQ(M.DisplayedSpecialGames, 3);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(M.SeriesLampLit[i], i == 1) << i;
+  // Free play goes on from there and saves it unchanged.
+  EXPECT_EQ(StateLine(0), "420");
 }
 
 TEST_F(FramesTest, EscapePutsTheMachineToRestAndSavesAPendingHiscore) {
@@ -272,6 +306,96 @@ TEST_F(FramesTest, ThePageBackgroundOnlyWithoutAWallModel) {
   BackgroundTexture = TQVTexture();
 }
 
+// The play frame's cursor: the hover colour over a key, the coin slot, the
+// cash-out key, the bet coin or the lever, and over the nudge keys only on
+// a machine with nudges.
+TEST_F(FramesTest, TheCursorTakesTheHoverColourOverWhatThePlayerCanUse) {
+  CursorTexture = MakeTexture(16, 16);
+  Cursor = new TCursor();
+  GameCursorColor = 0xFF112233u;
+  GameCursorHoverColor = 0xFF445566u;
+  struct Case {
+    const char *Name;
+    int Hover;        // a Hover index, -3 the bet coin, -9 none (the coin slot, the cash-out
+                      // key and the lever are the renderer's picks of the frame)
+    uint8_t NudgeMax;
+    bool Want;
+  } Cases[] = {
+      {"nothing", -9, 0, false},       {"a reel key", 0, 0, true},      {"the start key", 7, 0, true},
+      {"the bet coin", -3, 0, true},   {"a nudge key without nudges", 9, 0, false},
+      {"a nudge key", 9, 3, true},     {"end nudge", 8, 3, true},       {"the last nudge key", 18, 3, true},
+      {"a hold flag", 19, 3, false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SetUpLever(true);
+    TMachine &M = Machine;
+    M.KeyCount = 0; // no key meshes: the hover flags stay the test's
+    M.Credit = M.DisplayedCredit = 500;
+    for (uint8_t &H : M.Hover) H = 0;
+    M.HoverCoinSlot = M.HoverCashout = M.HoverBetCoin = M.HoverLever = 0;
+    NudgeSetup.NudgeMax = C.NudgeMax;
+    if (C.Hover >= 0) M.Hover[C.Hover] = 1;
+    if (C.Hover == -3) M.HoverBetCoin = 1;
+    Frame();
+    uint32_t Seen = 0;
+    for (const TQuad &Q : Video.Rec.Quads)
+      if (Q.Texture == CursorTexture.Texture->Handle) Seen = Q.Color;
+    EXPECT_EQ(Seen, C.Want ? GameCursorHoverColor : GameCursorColor);
+  }
+  NudgeSetup.NudgeMax = 0;
+  delete Cursor;
+  Cursor = nullptr;
+  CursorTexture.Texture->Release();
+  CursorTexture = TQVTexture();
+}
+
+// The page lines of a disc machine show while it stands idle without
+// enough credit for a game; a lever machine always shows its lines.
+TEST_F(FramesTest, TheDiscMachineShowsItsLinesOnlyWhenIdleWithoutAStake) {
+  FontTexture = MakeTexture(256, 256);
+  struct Case {
+    uint8_t Phase;
+    int32_t Credit, Displayed;
+    bool Lever, Want;
+  } Cases[] = {
+      {10, 0, 0, false, true},    // nothing on the machine
+      {10, 10, 10, false, true},  // a rest below the stake
+      {10, 50, 10, false, true},  // a coin still counting up from below the stake
+      {10, 20, 20, false, false}, // exactly the stake: no lines
+      {10, 0, 40, false, false},  // a pay-out counting down from above the stake
+      {30, 0, 0, false, false},   // a game runs
+      {255, 0, 0, false, false},  // a game ends
+      {30, 500, 500, true, true}, // the lever machine
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(int(C.Phase) * 1000000 + C.Credit * 1000 + C.Displayed);
+    if (C.Lever)
+      SetUpLever(true);
+    else
+      SetUpDisc();
+    TMachine &M = Machine;
+    M.Phase = C.Phase;
+    M.DueTime[4] = UINT32_MAX;
+    M.Credit = C.Credit;
+    M.DisplayedCredit = C.Displayed;
+    M.PayingOut = C.Credit < C.Displayed;
+    MenuLineCount = 1;
+    MenuLines[1] = TLine();
+    MenuLines[1].Kind = 3;
+    MenuLines[1].Text = "AB";
+    MenuLines[1].Length = 2;
+    MenuLines[1].Color = 0xFFFFFF;
+    Frame();
+    int Glyphs = 0;
+    for (const TQuad &Q : Video.Rec.Quads) Glyphs += Q.Texture == FontTexture.Texture->Handle;
+    EXPECT_EQ(Glyphs > 0, C.Want) << Glyphs;
+  }
+  MenuLineCount = MaxMenuLines;
+  FontTexture.Texture->Release();
+  FontTexture = TQVTexture();
+}
+
 // ---------------------------------------------------------------- competition
 
 TEST_F(FramesTest, TheCompetitionFromItsIntroToTheFinalScreen) {
@@ -345,6 +469,32 @@ TEST_F(FramesTest, TheCompetitionFromItsIntroToTheFinalScreen) {
   EXPECT_EQ(NewCompetitionHiscore, 0);
   EXPECT_EQ(MenuLines[3].Text, " NO NEW HISCORE...                                    ");
   EXPECT_FALSE(Playing(1));
+}
+
+// The final screen in German, with and without a new record.
+TEST_F(FramesTest, TheCompetitionsFinalScreenInGerman) {
+  SetUpDisc();
+  TMachine &M = Machine;
+  CompetitionOn = 1;
+  CompetitionRunning = CompetitionIntro = 0;
+  CompetitionPoints = 42;
+  M.Credit = M.DisplayedCredit = 0;
+  M.Phase = 10;
+  Language = 1;
+  struct Case {
+    uint16_t Hiscore;
+    const char *Line3;
+  } Cases[] = {{40, " GRATULATION! NEUER REKORD!!                      "},
+               {42, " KEIN NEUER REKORD...                              "}};
+  for (const Case &C : Cases) {
+    CompetitionHiscore = C.Hiscore;
+    Frame();
+    EXPECT_EQ(MenuLines[1].Text, " PUNKTE: 42" + std::string(24, ' '));
+    EXPECT_EQ(MenuLines[2].Text, " REKORD-PUNKTE: " + std::to_string(C.Hiscore) + std::string(24, ' '));
+    EXPECT_EQ(MenuLines[3].Text, C.Line3);
+  }
+  Language = 0;
+  CompetitionOn = 0;
 }
 
 TEST_F(FramesTest, TheCompetitionEndBonusIsNeverNegative) {
@@ -477,21 +627,62 @@ TEST_F(FramesTest, TheSimulationsMoneyTexts) {
   Language = 0;
 }
 
+// The simulation on a demo machine: scripted games, one a win in special
+// games that starts the running light and collects its ladder step, one
+// without a win. Every stake and win goes to SimBalance, to the cent; the
+// credit stays.
 TEST_F(FramesTest, TheSimulationPlaysWithoutTouchingTheCredit) {
-  SetUpDisc();
+  TStringList Definition;
+  const std::string Here = platform::CurrentDir();
+  ASSERT_TRUE(platform::SetCurrentDir(platform::ExecutableDir() + "../DATAS")) << "no generated data folder";
+  if (platform::FileExists("Machines\\TAUSENDSTERN.txt"))
+    Data->Enc.LoadStringList("Machines\\TAUSENDSTERN.txt", 1, Definition, ScrambleBaseSeed, true);
+  ASSERT_TRUE(platform::SetCurrentDir(Here));
+  ASSERT_GT(Definition.size(), 100u) << "no generated TAUSENDSTERN";
+  Data->WriteDefinition(Definition);
+  std::string Name;
+  LoadMachineDefinition(Name);
   TMachine &M = Machine;
+  ASSERT_EQ(M.IsLeverMachine, 0);
+  ASSERT_TRUE(M.HasRunningLights && M.HasRiskLadder);
   GameState = GameStateSimulation;
   MenuPage = PageSimulation;
+  CompetitionOn = 0;
   SimGames = 0;
   SimBalance = 0;
   M.Credit = M.DisplayedCredit = 350;
+  // Seven special games: a 30 on the upper line then wins the special
+  // game's 1.00 and, by the win plan's seventh row, starts the running
+  // light, whose every lamp leads onto a ladder step of special games.
+  M.SpecialGames = M.DisplayedSpecialGames = 7;
+  M.PresetActive = 1;
+  M.PresetCursor = 4;
+  M.PresetScript = {"350", "7", "", "", "121414", "000000"};
   M.Phase = 0;
   M.DueTime[4] = 0;
-  for (int i = 0; i < 3000 && SimGames < 3; ++i) Frame();
-  EXPECT_EQ(SimGames, 3u);
+  bool Collected = false;
+  uint16_t GamesBefore = 0, LadderGames = 0;
+  for (int i = 0; i < 3000 && SimGames < 1; ++i) {
+    const uint8_t Phase = M.Phase;
+    if (Phase == 105) GamesBefore = M.DisplayedSpecialGames, LadderGames = uint16_t(M.RiskPayout / 1000);
+    Frame();
+    if (Phase == 105 && M.Phase == 125) Collected = true;
+    ASSERT_EQ(M.Credit, 350);
+  }
+  ASSERT_EQ(SimGames, 1u);
+  EXPECT_TRUE(Collected);
+  EXPECT_GT(LadderGames, 0);
+  EXPECT_EQ(SimBalance, -20 + 100);
+  EXPECT_GE(M.SpecialGames, GamesBefore + LadderGames - 1); // the counter rule may take one
+  // Blanks on both lines: the stake alone.
+  for (int i = 0; i < 3000 && SimGames < 2; ++i) Frame();
+  ASSERT_EQ(SimGames, 2u);
+  EXPECT_EQ(SimBalance, -20 + 100 - 20);
   EXPECT_EQ(M.Credit, 350);
   EXPECT_EQ(M.DisplayedCredit, 350);
-  EXPECT_LE(SimBalance, 3 * 0 + 3 * 60); // three games of 0.20 stake each
+  M.PresetActive = 0;
+  M.PresetScript.clear();
+  GameState = GameStatePlay;
 }
 
 // ---------------------------------------------------------------- keys
@@ -556,6 +747,77 @@ TEST_F(FramesTest, CameraKeysAndTheFrameRateLine) {
   ReleaseAll();
   Frame();
   EXPECT_FALSE(ShowFps);
+}
+
+// Every camera key at its rate per second of frame time, in its direction,
+// up to its limit; ten short frames move the camera as far as one long one.
+TEST_F(FramesTest, EveryCameraKeyMovesByItsRateUpToItsLimit) {
+  constexpr uint8_t DikUp = 200, DikDown = 208, DikNext = 209;
+  struct Case {
+    const char *Name;
+    uint8_t Key;
+    float *Value;
+    float Rate;  // per second
+    float Limit; // where the key stops
+  } Cases[] = {
+      {"left", DikLeft, &CameraYaw, -50, -33},      {"right", DikRight, &CameraYaw, 50, 33},
+      {"up", DikUp, &CameraPitch, 50, 17},          {"down", DikDown, &CameraPitch, -50, -17},
+      {"page up", DikPrior, &CameraDistance, -90, 150}, {"page down", DikNext, &CameraDistance, 90, 300},
+  };
+  SetUpDisc();
+  Camera->Target = D3DVECTOR{0, 40, 0};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    CameraYawMin = -33, CameraYawMax = 33, CameraPitchMin = -17, CameraPitchMax = 17;
+    CameraDistanceMin = 150, CameraDistanceMax = 300;
+    auto Reset = [] {
+      CameraYaw = 0, CameraPitch = 0, CameraDistance = 200;
+    };
+    // The frame time is an average: a steady rate first.
+    const float Start = C.Value == &CameraDistance ? 200.0f : 0.0f;
+    for (int i = 0; i < 200; ++i) Frame(100);
+    Reset();
+    Hold(C.Key);
+    Frame(100);
+    const float Long = *C.Value;
+    EXPECT_NEAR(Long - Start, C.Rate * Engine->FrameTime, 0.01);
+    EXPECT_NEAR(Long - Start, C.Rate * 0.1f, 0.01) << "a frame of 100 ms";
+    ReleaseAll();
+    for (int i = 0; i < 200; ++i) Frame(10);
+    Reset();
+    Hold(C.Key);
+    for (int i = 0; i < 10; ++i) Frame(10);
+    EXPECT_NEAR(*C.Value, Long, 0.01) << "ten frames of 10 ms";
+    for (int i = 0; i < 100; ++i) Frame(100);
+    EXPECT_NEAR(*C.Value, C.Limit, 1e-4);
+    ReleaseAll();
+    Frame();
+  }
+  // The wheel moves 0.2 per step of its delta, within the distance limits.
+  CameraDistance = 200;
+  platform::Input().Wheel += 120;
+  Frame();
+  EXPECT_NEAR(CameraDistance, 224, 1e-3);
+  platform::Input().Wheel += 600;
+  Frame();
+  EXPECT_NEAR(CameraDistance, 300, 1e-3);
+  platform::Input().Wheel -= 2400;
+  Frame();
+  EXPECT_NEAR(CameraDistance, 150, 1e-3);
+  // Angles wrap around at 180 degrees before the limits apply.
+  CameraYawMin = -360, CameraYawMax = 360;
+  CameraYaw = 179;
+  Hold(DikRight);
+  Frame(100);
+  ReleaseAll();
+  EXPECT_NEAR(CameraYaw, 179 + 50 * Engine->FrameTime - 360, 0.01);
+  CameraPitchMin = -360, CameraPitchMax = 360;
+  CameraPitch = -179;
+  Hold(DikDown);
+  Frame(100);
+  ReleaseAll();
+  EXPECT_NEAR(CameraPitch, -179 - 50 * Engine->FrameTime + 360, 0.01);
+  CameraYawMin = -33, CameraYawMax = 33, CameraPitchMin = -17, CameraPitchMax = 17;
 }
 
 // ---------------------------------------------------------------- money
@@ -743,6 +1005,44 @@ TEST_F(FramesTest, StatisticsAndHiscore) {
   MainGame->UpdateStatistics();
   EXPECT_EQ(MenuLines[1].Text, "");
   EXPECT_EQ(MenuLines[4].OffsetX, 24);
+}
+
+// The new hiscore's lines: on a machine with a credit display the
+// announcement stands centred on the hiscore's row, on a coin machine below
+// the hiscore at its left; without a new hiscore line 6 is back on its row.
+TEST_F(FramesTest, TheNewHiscoreLayoutsAndTheirGermanTexts) {
+  ScaleX = ScaleY = 1.0f;
+  for (uint8_t CreditDisplay : {0, 1})
+    for (uint8_t Lang : {0, 1}) {
+      SCOPED_TRACE(int(CreditDisplay) * 10 + Lang);
+      SetUpLever(CreditDisplay);
+      TMachine &M = Machine;
+      Language = Lang;
+      Hiscore = 100;
+      M.Balance = 250;
+      MainGame->UpdateStatistics();
+      EXPECT_EQ(MenuLines[5].Text, "HISCORE: $2.50");
+      EXPECT_EQ(MenuLines[6].Text, Lang == 0 ? "NEW HISCORE!" : "NEUE HISCORE!");
+      EXPECT_EQ(MenuLines[4].Text, std::string(Lang == 0 ? "BALANCE: " : "INSGESAMT: ") + "$2.50");
+      const TLine &L5 = MenuLines[5], &L6 = MenuLines[6];
+      EXPECT_EQ(L5.Y, 5);
+      if (CreditDisplay) {
+        EXPECT_EQ(L6.Y, 5);
+        // Centred, the tighter spacing of its letters taken into account.
+        EXPECT_NEAR(L6.X + L6.Width / 2.0,
+                    Engine->Width / 2.0 + L6.OffsetX - L6.ExtraSpacing * (L6.Length - 1) / 2.0, 1.0);
+      } else {
+        EXPECT_EQ(L6.Y, 35);
+        EXPECT_EQ(L6.X, L5.X);
+      }
+      EXPECT_EQ(L5.X, int32_t(std::lround(Engine->Width / 26.0 + L5.OffsetX)));
+      // The next statistics without a new hiscore.
+      MainGame->UpdateStatistics();
+      EXPECT_EQ(MenuLines[6].Text, "");
+      EXPECT_EQ(MenuLines[6].Y, 35);
+    }
+  Language = 0;
+  Hiscore = 0;
 }
 
 TEST_F(FramesTest, HelpLines) {

@@ -139,6 +139,99 @@ TEST_F(MachineRendererTest, LeverMachineDrawOrder) {
   EXPECT_EQ(Op, DWORD(D3DTOP_DISABLE));
 }
 
+// Every part of each family, not only the body meshes: the first draw of
+// each run of one slot, in order, with its atlas, cell flag, light, sphere
+// map and blending.
+class MachineDrawOrder : public MachineRendererTest {
+protected:
+  void EveryPart() {
+    TMachine &M = Machine;
+    for (int i = 0; i < 9; ++i) M.KeyX[i] = 10.0f + float(i), M.KeyY[i] = 5;
+    for (int i = 0; i < 5; ++i) NudgeSetup.NudgeUpX[i] = NudgeSetup.NudgeDownX[i] = 20.0f + float(i);
+    M.CoinInsertZ[1] = 5;
+    M.HasRiskLadder = 1;
+    M.RiskSteps = 4;
+    if (M.IsLeverMachine) {
+      M.KeyCount = 5, M.HasStartKey = 1, M.HasCreditDisplay = 1, M.HasJackpotSign = 1;
+      M.JackpotMax = 100, M.LowBetSteps = 1, M.ReelCount = 3;
+      NudgeSetup.NudgeMax = 3;
+    } else {
+      M.DigitalCounters = 1, M.HasSpecialGames = 1, M.SeriesLampCount = 3;
+      M.HasRunningLights = 1, M.RunLightCount = 3;
+      M.WinPlanLampCount = 2, M.WinPlanEntry[0] = 100, M.WinPlanEntry[1] = 200;
+    }
+  }
+  void TearDown() override {
+    NudgeSetup.NudgeMax = 0;
+    MachineRendererTest::TearDown();
+  }
+  std::vector<TDrawRecord> Runs() const {
+    std::vector<TDrawRecord> Out;
+    for (const TDrawRecord &R : Video.Recorder.Records)
+      if (Out.empty() || Out.back().Slot != R.Slot) Out.push_back(R);
+    return Out;
+  }
+};
+
+TEST_F(MachineDrawOrder, LeverMachineKeysNudgesDigitsCoinInsertAndLadder) {
+  LoadLever();
+  EveryPart();
+  RenderFrame();
+  const float D = DefinitionAmbient, F = FixedAmbient;
+  const TQVTexture *S1 = &SphereTexture, *S2 = &Sphere2Texture;
+  ExpectSteps(Runs(), {{SlotReel, &ReelStripTexture, true, ReelAmbient, nullptr, false},
+                       {SlotKey, &LampTexture, true, D, nullptr, false},
+                       {SlotRiskKey, &LampTexture, true, D, nullptr, false},
+                       {SlotJackpot, &LampTexture, true, D, nullptr, false},
+                       {SlotEndNudge, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeLamp, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeUp, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeDown, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeUp, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeDown, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeUp, &LampTexture, true, D, nullptr, false},
+                       {SlotNudgeDown, &LampTexture, true, D, nullptr, false},
+                       {SlotCentDigit, &LampTexture, true, F, nullptr, false},
+                       {SlotDigit, &LampTexture, true, F, nullptr, false},
+                       {SlotCentDigit, &LampTexture, true, F, nullptr, false},
+                       {SlotRoom, &RoomTexture, false, D, nullptr, false},
+                       {SlotBackWall, &BackTexture, false, F, nullptr, false},
+                       {SlotLever, &GlassTexture, false, D, S1, false},
+                       {SlotCabinet, &GlassTexture, false, D, S1, false},
+                       {SlotCoinSlot, &GlassTexture, false, D, S1, false},
+                       {SlotCashout, &GlassTexture, false, D, S1, false},
+                       {SlotGlass, &GlassTexture, false, D, S2, false},
+                       {SlotCoinInsert, &GlassTexture, true, D, S2, true},
+                       {SlotRiskLamp, &RiskLampTexture, true, D, S2, false},
+                       {SlotPlayCoin, &LampTexture, true, F, S2, false},
+                       {SlotTrayCoin, &LampTexture, true, F, S2, true}});
+}
+
+TEST_F(MachineDrawOrder, DiscMachineKeysDigitsPanelsCoinInsertLampsAndLights) {
+  LoadDisc();
+  EveryPart();
+  RenderFrame();
+  const float D = DefinitionAmbient;
+  const TQVTexture *S1 = &SphereTexture;
+  ExpectSteps(Runs(), {{SlotDisc, &ReelStripTexture, true, D, nullptr, false},
+                       {SlotRiskKey, &LampTexture, true, D, nullptr, false},
+                       {SlotCentDigit, &LampTexture, true, D, nullptr, false},
+                       {SlotDigit, &LampTexture, true, D, nullptr, false},
+                       {SlotWinPlan9, &LampTexture, true, D, nullptr, false},
+                       {SlotRiskInfo, &GlassTexture, true, D, nullptr, false},
+                       {SlotMoneyTray, &GlassTexture, false, D, S1, false},
+                       {SlotCoinSlot, &GlassTexture, false, D, S1, false},
+                       {SlotCashout, &GlassTexture, false, D, S1, false},
+                       {SlotCabinet, &GlassTexture, false, D, S1, false},
+                       {SlotBackWall, &BackTexture, false, D, nullptr, false},
+                       {SlotGlass, &GlassTexture, false, D, nullptr, true},
+                       {SlotCoinInsert, &GlassTexture, true, D, nullptr, true},
+                       {SlotSeriesLamp, &RiskLampTexture, true, D, nullptr, false},
+                       {SlotRiskLamp, &RiskLampTexture, true, D, nullptr, false},
+                       {SlotRunLight, &RoomTexture, true, D, nullptr, false},
+                       {SlotWall, &BackgroundTexture, false, D, nullptr, false}});
+}
+
 TEST_F(MachineRendererTest, LeverPreviewHasNoRoomAndTheFixedLight) {
   LoadLever();
   Machine.HasEnvironmentMap = 0;
@@ -360,7 +453,7 @@ TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
   M.HasCreditDisplay = 1;
   M.CashoutYawLimit = 10;
   M.CoinSlotX[0] = 50, M.CoinSlotX[1] = 80, M.CoinSlotZ[1] = 0.5f;
-  M.CashoutX[0] = -50, M.CashoutX[1] = -80, M.CashoutZ[1] = 5;
+  M.CashoutX[0] = -50, M.CashoutX[1] = -80;
   struct Case {
     const char *Name;
     float X, Y;
@@ -368,6 +461,7 @@ TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
     int32_t Credit;
     float CoinSlot1Z;
     uint8_t Lever, Slot, Cashout;
+    float Cashout1Z = 5;
   };
   const Case Cases[] = {
       {"lever", 0, 0, 0, 0, 0.5f, 1, 0, 0},
@@ -378,6 +472,9 @@ TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
       {"cash-out with credit", -50, 0, 20, 100, 0.5f, 0, 0, 1},
       {"cash-out seen from the front", -50, 0, 5, 100, 0.5f, 0, 0, 0},
       {"second cash-out, no credit", -80, 0, -20, 0, 0.5f, 0, 0, 1},
+      // A negative z means no second key (unlike the coin slot's |z| > 1):
+      // nothing drawn there, nothing picked.
+      {"second cash-out at a negative z", -80, 0, -20, 0, 0.5f, 0, 0, 0, -5},
       {"nothing", 0, 40, 20, 100, 5, 0, 0, 0},
   };
   for (const Case &C : Cases) {
@@ -385,10 +482,12 @@ TEST_F(MachineRendererTest, PicksSetOnlyTheHoveredPart) {
     CameraYaw = C.Yaw;
     M.DisplayedCredit = M.Credit = C.Credit;
     M.CoinSlotZ[1] = C.CoinSlot1Z;
+    M.CashoutZ[1] = C.Cashout1Z;
     M.HoverLever = M.HoverCoinSlot = M.HoverCashout = 9;
     AimAt(C.X, C.Y);
     // The second cash-out key stands at z 5: aim along z through it too.
     RenderFrame();
+    EXPECT_EQ(DrawsOf(SlotCashout).size(), C.Cashout1Z > 0 ? 2u : 1u);
     EXPECT_EQ(M.HoverLever, C.Lever);
     EXPECT_EQ(M.HoverCoinSlot, C.Slot);
     EXPECT_EQ(M.HoverCashout, C.Cashout);

@@ -137,6 +137,9 @@ TEST_F(StopTest, TheCloseHandlerStopsTheMusicAndTheSoundsOnlyWhenSoundIsOn) {
 }
 
 TEST_F(StopTest, AModeChangeStopsTheMusicAndTheMenuAndMachineSounds) {
+  // The mode change reads the anti-aliasing choice: none pending here (a
+  // test before may have left one).
+  AntiAliasing.Level = AntiAliasing.Choice = 0;
   for (bool On : {true, false}) {
     SCOPED_TRACE(On ? "sound on" : "sound off");
     SoundOn = On;
