@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "engine/u_Encrypt.h"
+#include "engine/u_error.h"
 #include "engine/u_helperfunctions.h"
 #include "shell/variables/u_Variables.h"
 
@@ -109,9 +110,10 @@ class TDefinitionReader {
 public:
   TDefinitionReader(const TStringList &Lines, const std::string &FileName) : L(Lines), File(FileName) {}
 
+  // The reason quotes the line's text, which is shown escaped.
   [[noreturn]] void Fail(size_t Line, const std::string &Reason) const {
-    throw EMachineDefinitionError("Machine definition \"" + File + "\", line " + std::to_string(Line + 1) + ": " +
-                                      Reason,
+    throw EMachineDefinitionError("Machine definition \"" + PrintableText(File, 240) + "\", line " +
+                                      std::to_string(Line + 1) + ": " + PrintableText(Reason, 400),
                                   int32_t(Line));
   }
 

@@ -410,8 +410,14 @@ TEST(MachineDefinition, BrokenDefinitionsAreRefusedAtTheirLine) {
     EXPECT_NE(Msg.find("Machines\\TEST.txt"), std::string::npos) << Msg;
     EXPECT_NE(Msg.find("line " + std::to_string(C.Expected + 1) + ":"), std::string::npos) << Msg;
   }
-  // One line short: the last tone is missing.
+  // The quoted text of a damaged line is shown escaped.
   TStringList L = MinimalDefinition(true);
+  L[12] = "1\x1B[2J2";
+  std::string Msg;
+  EXPECT_EQ(ErrorLine(F, L, &Msg), 12);
+  EXPECT_NE(Msg.find("\"1\\x1B[2J2\" is not a whole number"), std::string::npos) << Msg;
+  // One line short: the last tone is missing.
+  L = MinimalDefinition(true);
   L.resize(809);
   EXPECT_EQ(ErrorLine(F, L), 809);
   // A cumulative nudge weight beyond an Integer (NudgeMax 1: weights at
