@@ -277,12 +277,17 @@ void MachineFrame(benchmark::State &State, const std::string &Entry) {
   }
   Scene.Prepare(machinescene::TMoment::Turning);
   Scene.DrawFrame(16);
+  auto *Gl = static_cast<platform::GlRenderer *>(S.E->Device->Backend());
+  const uint64_t Draws = Gl->Stats().Draws;
+  const int DeviceDraws = S.E->Device->DrawCount;
   const double T0 = EngineSetup::ProcessSeconds();
   for (auto _ : State) {
     Scene.DrawFrame(16);
     S.E->Device->Present(nullptr, nullptr, nullptr, nullptr);
   }
   const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
+  State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / double(State.iterations());
+  State.counters["device draws"] = double(S.E->Device->DrawCount - DeviceDraws) / double(State.iterations());
   const double Unit = S.QuadSeconds(200);
   State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
   State.counters["unit ms"] = Unit * 1000;
@@ -409,10 +414,12 @@ void PageFrame(benchmark::State &State, uint8_t Page, uint8_t Line) {
   for (int I = 0; I < 10; ++I) Scene.Frame(); // the hovered line and the hint fade in
   auto *Gl = static_cast<platform::GlRenderer *>(S.E->Device->Backend());
   const uint64_t Draws = Gl->Stats().Draws;
+  const int DeviceDraws = S.E->Device->DrawCount;
   const double T0 = EngineSetup::ProcessSeconds();
   for (auto _ : State) Scene.Frame();
   const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
   State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / double(State.iterations());
+  State.counters["device draws"] = double(S.E->Device->DrawCount - DeviceDraws) / double(State.iterations());
   const double Unit = S.QuadSeconds(200);
   State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
   State.counters["unit ms"] = Unit * 1000;

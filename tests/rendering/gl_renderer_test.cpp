@@ -5,12 +5,14 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -1125,4 +1127,28 @@ TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
     End();
     EXPECT_FALSE(Gl->DrawsIntoWindow());
   }
+}
+
+// The rasteriser's thread count: the user's stands; without one, the
+// program's choice, which never exceeds the cores nor two.
+TEST(RasterizerThreads, TheUsersCountStandsElseTheProgramChooses) {
+  const char *Old = std::getenv("LP_NUM_THREADS");
+  const std::string Saved = Old ? Old : "";
+  setenv("LP_NUM_THREADS", "7", 1);
+  platform::GlRenderer::ChooseRasterizerThreads();
+  EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+  unsetenv("LP_NUM_THREADS");
+  platform::GlRenderer::ChooseRasterizerThreads();
+  const int Cores = int(std::thread::hardware_concurrency());
+  ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+  EXPECT_EQ(std::getenv("LP_NUM_THREADS"), std::to_string(platform::GlRenderer::RasterizerThreadsFor(Cores)));
+  for (int C : {1, 2, 4, 15, 64}) {
+    const int T = platform::GlRenderer::RasterizerThreadsFor(C);
+    EXPECT_GE(T, 0);
+    EXPECT_LE(T, std::min(C, 2)) << C << " cores";
+  }
+  if (Old)
+    setenv("LP_NUM_THREADS", Saved.c_str(), 1);
+  else
+    unsetenv("LP_NUM_THREADS");
 }

@@ -621,7 +621,12 @@ GlRenderer::~GlRenderer() {
   delete P;
 }
 
-int GlRenderer::RasterizerThreadsFor(int Cores) { return std::max(1, std::min(Cores, 4)); }
+// Measured on a virtual machine of 15 cores (bench/NOTES.md): each thread
+// beyond the second adds processor time per frame and wins little frame
+// time; one thread holds a play frame only just within a refresh interval
+// when the machine is busy. A single core rasterises in the program's own
+// thread (0), with no hand-over at all.
+int GlRenderer::RasterizerThreadsFor(int Cores) { return Cores <= 1 ? 0 : 2; }
 
 void GlRenderer::ChooseRasterizerThreads() {
   const char *Set = std::getenv("LP_NUM_THREADS");
@@ -1256,6 +1261,9 @@ void GlRenderer::Present() {
     P->BlitFramebuffer(0, 0, GLint(Width), GLint(Height), X, Wh - Y - H, X + W, Wh - Y, GL_COLOR_BUFFER_BIT,
                        (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
     P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
+  } else if (!P->BackBuffer) {
+    // A window without a back buffer has no swap that sends the frame on.
+    glFlush();
   }
   auto Seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
