@@ -1273,6 +1273,8 @@ void GlRenderer::Present() {
   const double Now = Seconds();
   if (double Wait = Pace.AfterSwap(Now, Now - Before); Wait > 0)
     std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
+  // Drawing and reading go to the target again.
+  if (!P->Direct) P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
 }
 
 bool GlRenderer::ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &W, UINT &H) {
