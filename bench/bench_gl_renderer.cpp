@@ -244,6 +244,23 @@ struct EngineSetup {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
     return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
   }
+  // Frames of DrawOne (drawn and presented), with their processor time per
+  // frame in quad-frame units and the draws per frame the device took and
+  // the GL renderer sent on.
+  template <typename F> void MeasureFrames(benchmark::State &State, F DrawOne) {
+    auto *Gl = static_cast<platform::GlRenderer *>(E->Device->Backend());
+    const uint64_t Draws = Gl->Stats().Draws;
+    const int DeviceDraws = E->Device->DrawCount;
+    const double T0 = ProcessSeconds();
+    for (auto _ : State) DrawOne();
+    const double N = double(State.iterations()), Frame = (ProcessSeconds() - T0) / N;
+    State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / N;
+    State.counters["device draws"] = double(E->Device->DrawCount - DeviceDraws) / N;
+    const double Unit = QuadSeconds(200);
+    State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
+    State.counters["unit ms"] = Unit * 1000;
+    State.counters["frame ms"] = Frame * 1000;
+  }
   // Process seconds per quad frame over Frames frames.
   double QuadSeconds(int Frames) {
     QuadFrame();
@@ -277,21 +294,10 @@ void MachineFrame(benchmark::State &State, const std::string &Entry) {
   }
   Scene.Prepare(machinescene::TMoment::Turning);
   Scene.DrawFrame(16);
-  auto *Gl = static_cast<platform::GlRenderer *>(S.E->Device->Backend());
-  const uint64_t Draws = Gl->Stats().Draws;
-  const int DeviceDraws = S.E->Device->DrawCount;
-  const double T0 = EngineSetup::ProcessSeconds();
-  for (auto _ : State) {
+  S.MeasureFrames(State, [&] {
     Scene.DrawFrame(16);
     S.E->Device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
-  const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
-  State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / double(State.iterations());
-  State.counters["device draws"] = double(S.E->Device->DrawCount - DeviceDraws) / double(State.iterations());
-  const double Unit = S.QuadSeconds(200);
-  State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
-  State.counters["unit ms"] = Unit * 1000;
-  State.counters["frame ms"] = Frame * 1000;
+  });
 }
 
 // The program's menus as the stepped loading leaves them, from the data
@@ -412,18 +418,7 @@ void PageFrame(benchmark::State &State, uint8_t Page, uint8_t Line) {
   }
   Scene.Show(Page, Line);
   for (int I = 0; I < 10; ++I) Scene.Frame(); // the hovered line and the hint fade in
-  auto *Gl = static_cast<platform::GlRenderer *>(S.E->Device->Backend());
-  const uint64_t Draws = Gl->Stats().Draws;
-  const int DeviceDraws = S.E->Device->DrawCount;
-  const double T0 = EngineSetup::ProcessSeconds();
-  for (auto _ : State) Scene.Frame();
-  const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
-  State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / double(State.iterations());
-  State.counters["device draws"] = double(S.E->Device->DrawCount - DeviceDraws) / double(State.iterations());
-  const double Unit = S.QuadSeconds(200);
-  State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
-  State.counters["unit ms"] = Unit * 1000;
-  State.counters["frame ms"] = Frame * 1000;
+  S.MeasureFrames(State, [&] { Scene.Frame(); });
 }
 
 void MenuFrame(benchmark::State &State) { PageFrame(State, PageMain, 2); }
