@@ -1,6 +1,7 @@
 // The OpenGL renderer behind the device, on SDL's offscreen driver: frames
 // are drawn through the device and read back pixel by pixel.
 #include "platform/d3d/d3d8.h"
+#include "platform/d3dx/d3dx8core.h"
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
@@ -1038,6 +1039,45 @@ TEST_F(GlRender, ScreenDrawsOfOneStateGoToGlAsOneDrawInTheirOrder) {
   EXPECT_TRUE(Near(At(F, 245, 25), {128, 64, 0}, 2)); // red over the fan's green
   EXPECT_TRUE(Near(At(F, 280, 25), {128, 0, 0}, 2));
   EXPECT_TRUE(Near(At(F, 25, 100), {0, 0, 0}, 0));
+}
+
+// Sprites of one batch that share a texture go to GL as one draw; another
+// texture starts the next one, and each lands over what was drawn before.
+TEST_F(GlRender, SpritesOfOneTextureGoToGlAsOneDraw) {
+  IDirect3DTexture8 *Red = MakeTexture(2, 2, D3DFMT_A8R8G8B8, std::vector<uint32_t>(4, 0xFFFF0000u));
+  IDirect3DTexture8 *Blue = MakeTexture(2, 2, D3DFMT_A8R8G8B8, std::vector<uint32_t>(4, 0xFF0000FFu));
+  ID3DXSprite *Sprite = nullptr;
+  ASSERT_EQ(D3DXCreateSprite(Dev, &Sprite), S_OK);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  // Uploads happen on first use: one frame first, so that the count below
+  // holds draws alone.
+  ASSERT_EQ(Sprite->Begin(), S_OK);
+  Sprite->Draw(Red, nullptr, nullptr, nullptr, 0, nullptr, 0xFFFFFFFFu);
+  Sprite->Draw(Blue, nullptr, nullptr, nullptr, 0, nullptr, 0xFFFFFFFFu);
+  ASSERT_EQ(Sprite->End(), S_OK);
+  End();
+  Frame();
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  const uint64_t Before = Gl->Stats().Draws;
+  const D3DXVECTOR2 Big(10, 10); // 20 x 20 pixels
+  ASSERT_EQ(Sprite->Begin(), S_OK);
+  for (int I = 0; I < 10; ++I) {
+    const D3DXVECTOR2 At(float(I * 20), 0);
+    ASSERT_EQ(Sprite->Draw(Red, nullptr, &Big, nullptr, 0, &At, 0xFFFFFFFFu), S_OK);
+  }
+  // Half over the last red one: blue must land on top.
+  const D3DXVECTOR2 Over(190, 0);
+  ASSERT_EQ(Sprite->Draw(Blue, nullptr, &Big, nullptr, 0, &Over, 0xFFFFFFFFu), S_OK);
+  ASSERT_EQ(Sprite->End(), S_OK);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_EQ(Gl->Stats().Draws - Before, 2u);
+  EXPECT_TRUE(Near(At(F, 10, 10), {255, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 185, 10), {255, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 195, 10), {0, 0, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 205, 10), {0, 0, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 215, 10), {0, 0, 0}, 0));
+  Sprite->Release();
 }
 
 // Strips collected into one draw keep each triangle's winding and the
