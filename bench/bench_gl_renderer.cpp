@@ -1,12 +1,24 @@
-// links: render platform_sdl platform_null platform
+// links: shell platform_sdl platform_null platform
 // The OpenGL renderer on the offscreen driver: a frame of screen quads with
 // a texture (sprites, text), and a lit, textured indexed mesh with a texture
 // cell and a sphere map (a machine part), each with the GL state changes
 // per frame reported; and a full frame of each demo machine at 1024 x 768
 // (play state, reels turning) with its cost in units of one full-screen
-// textured quad frame (FullScreenQuad).
+// textured quad frame (FullScreenQuad); in the same units a menu frame of
+// the main page (its lines, the hint of the line under the mouse, the
+// cursor: MenuFrame) and of the machine page with its live preview
+// (MachinePageFrame). Frames of the window's size go straight into the
+// window, as in the program; ZK_BENCH_KEEP_TARGET=1 keeps them in the
+// offscreen target and blits them, for a comparison. bench/NOTES.md holds
+// the figures.
 #include <time.h>
+#include <unistd.h>
 #include "../tests/rendering/machine_scene.h"
+#include "frontend/kit/u_Cursor.h"
+#include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_Menu.h"
+#include "frontend/u_MenuText.h"
+#include "shell/core/u_CheckSystem.h"
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/sdl/gl_renderer.h"
@@ -184,6 +196,8 @@ struct EngineSetup {
     if (!Video.Init()) return;
     E = machinescene::StartEngine(Video, 1024, 768);
     if (!E) return;
+    const char *Keep = std::getenv("ZK_BENCH_KEEP_TARGET");
+    static_cast<platform::GlRenderer *>(E->Device->Backend())->KeepFramesForReadBack(Keep && *Keep == '1');
     E->Device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Tex);
     D3DLOCKED_RECT L;
     Tex->LockRect(0, &L, nullptr, 0);
@@ -230,6 +244,23 @@ struct EngineSetup {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
     return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
   }
+  // Frames of DrawOne (drawn and presented), with their processor time per
+  // frame in quad-frame units and the draws per frame the device took and
+  // the GL renderer sent on.
+  template <typename F> void MeasureFrames(benchmark::State &State, F DrawOne) {
+    auto *Gl = static_cast<platform::GlRenderer *>(E->Device->Backend());
+    const uint64_t Draws = Gl->Stats().Draws;
+    const int DeviceDraws = E->Device->DrawCount;
+    const double T0 = ProcessSeconds();
+    for (auto _ : State) DrawOne();
+    const double N = double(State.iterations()), Frame = (ProcessSeconds() - T0) / N;
+    State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / N;
+    State.counters["device draws"] = double(E->Device->DrawCount - DeviceDraws) / N;
+    const double Unit = QuadSeconds(200);
+    State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
+    State.counters["unit ms"] = Unit * 1000;
+    State.counters["frame ms"] = Frame * 1000;
+  }
   // Process seconds per quad frame over Frames frames.
   double QuadSeconds(int Frames) {
     QuadFrame();
@@ -263,16 +294,138 @@ void MachineFrame(benchmark::State &State, const std::string &Entry) {
   }
   Scene.Prepare(machinescene::TMoment::Turning);
   Scene.DrawFrame(16);
-  const double T0 = EngineSetup::ProcessSeconds();
-  for (auto _ : State) {
+  S.MeasureFrames(State, [&] {
     Scene.DrawFrame(16);
     S.E->Device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
-  const double Frame = (EngineSetup::ProcessSeconds() - T0) / double(State.iterations());
-  const double Unit = S.QuadSeconds(200);
-  State.counters["units"] = Unit > 0 ? Frame / Unit : 0;
-  State.counters["unit ms"] = Unit * 1000;
+  });
 }
+
+// The program's menus as the stepped loading leaves them, from the data
+// folder, at the engine's size: lists, visual defaults, cursor, game
+// defaults, settings and font 0, the disc machine chosen for the preview.
+class MenuScene {
+public:
+  bool Load(std::string &Error) {
+    char Buf[4096];
+    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
+    if (chdir(machinescene::DataFolder().c_str()) != 0) {
+      Error = "no data folder at " + machinescene::DataFolder();
+      return false;
+    }
+    Changed = true;
+    Saved = {Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes};
+    Encryptor = &Enc;
+    ScrambleBaseSeed = ProgramScrambleSeed;
+    Menu = &M, MenuText = &Pages, MainGame = &Game, Effects = &Fx, Cursor = &Pointer, CheckSystem = &Checks;
+    SoundDevicePresent = false;
+    SoundOn = false;
+    try {
+      M.LoadLists();
+      M.SetVisualDefaults();
+      M.LoadCursor();
+      Game.InitDefaults();
+      M.LoadSettings();
+    } catch (const std::exception &X) {
+      Error = X.what();
+      return false;
+    }
+    SoundOn = false;
+    MaxTextureWidth = 2048;
+    ScaleX = float(Engine->Width) / 800.0f;
+    ScaleY = float(Engine->Height) / 600.0f;
+    TextScaleX = float(FontSizePercent) * ScaleX / 100.0f;
+    TextScaleY = float(FontSizePercent) * ScaleY / 100.0f;
+    if (!M.LoadFont(0)) {
+      Error = "no menu font";
+      return false;
+    }
+    if (Camera) Camera->SetProjection(Camera->Fov, float(Engine->Width) / float(Engine->Height), 30.0f, 1700.0f);
+    GameState = GameStateMenus;
+    MachineIndex = 2; // the disc machine
+    Game.SwitchMachine();
+    return true;
+  }
+  ~MenuScene() {
+    if (!Changed) return;
+    FreeMachineAssets();
+    for (TQVTexture *T : {&BackgroundTexture, &NextBackgroundTexture, &FontTexture, &CursorTexture}) {
+      ReleaseTexture(*T);
+      *T = TQVTexture{};
+    }
+    BackgroundName.clear();
+    TransitionKind = 0;
+    delete MachineList;
+    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
+        Saved;
+    if (chdir(OldDir.c_str()) != 0) {
+    }
+  }
+  // Page Page built as a click on the main page builds it, its picture in
+  // place, the mouse on line Line.
+  void Show(uint8_t Page, uint8_t Line) {
+    RandSeed = 4242;
+    PreviousMenuPage = PageMain;
+    MenuPage = Page;
+    HoveredLine = 1;
+    for (TLine &L : MenuLines)
+      L.Hovered = false;
+    Pages.BuildPage(true);
+    Fx.FinishTransition();
+    TransitionKind = 0;
+    Mouse.X = MenuLines[Line].X + MenuLines[Line].Width / 2;
+    Mouse.Y = MenuLines[Line].Y + MenuLines[Line].Height / 2;
+    FrameTick = 300000;
+  }
+  // One menu frame of 16 ms, presented.
+  void Frame() {
+    FrameTick += 16;
+    Engine->FrameTime = 0.016f;
+    IDirect3DDevice8 *D = Engine->Device;
+    D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_ARGB(255, 0, 0, 0), 1.0f, 0);
+    D->BeginScene();
+    M.FrameMenu();
+    D->EndScene();
+    D->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+
+private:
+  TEncrypt Enc;
+  TMenu M;
+  TMenuText Pages;
+  TMainGame Game;
+  TEffects Fx;
+  TCursor Pointer;
+  TCheckSystem Checks;
+  std::string OldDir;
+  bool Changed = false;
+  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
+             TStringList *, TStringList *>
+      Saved;
+};
+
+// Menu frames of Page with the mouse on Line, in quad-frame units.
+void PageFrame(benchmark::State &State, uint8_t Page, uint8_t Line) {
+  EngineSetup S;
+  if (!S.Ok) {
+    State.SkipWithError("no OpenGL context on the offscreen driver");
+    return;
+  }
+  MenuScene Scene;
+  std::string Error;
+  if (!Scene.Load(Error)) {
+    State.SkipWithError(Error.c_str());
+    return;
+  }
+  Scene.Show(Page, Line);
+  for (int I = 0; I < 10; ++I) Scene.Frame(); // the hovered line and the hint fade in
+  S.MeasureFrames(State, [&] { Scene.Frame(); });
+}
+
+void MenuFrame(benchmark::State &State) { PageFrame(State, PageMain, 2); }
+BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond);
+
+void MachinePageFrame(benchmark::State &State) { PageFrame(State, PageMachine, 3); }
+BENCHMARK(MachinePageFrame)->Unit(benchmark::kMillisecond);
 
 const int MachineFramesRegistered = [] {
   for (const std::string &Entry : machinescene::DemoMachines())

@@ -20,13 +20,25 @@ int32_t TEncrypt::SeedFromName(const std::string &FileName, int32_t BaseSeed, bo
 
 void TEncrypt::CodeBuffer(uint8_t *Data, size_t Size, uint8_t Mode, int32_t Seed) {
   if (Mode > 1) return;
-  uint32_t Saved = RandSeed;
-  RandSeed = static_cast<uint32_t>(Seed);
-  for (size_t i = 0; i < Size; ++i) {
-    uint8_t K = static_cast<uint8_t>(Random(256));
-    Data[i] = Mode == 0 ? uint8_t(Data[i] + K) : uint8_t(Data[i] - K);
-  }
-  RandSeed = Saved;
+  // The program's generator seeded with Seed, on a seed of its own so that
+  // the program's stays as it was: byte i's key is the seed's top byte
+  // after step i + 1 (Random(256)). Four seeds, each four steps apart, go
+  // on side by side with the generator's four-step form.
+  constexpr uint32_t A = 134775813u, A2 = A * A, A4 = A2 * A2;
+  constexpr uint32_t C2 = A + 1u, C4 = C2 * A2 + C2;
+  uint32_t S[4];
+  S[0] = NextSeed(static_cast<uint32_t>(Seed));
+  for (int k = 1; k < 4; ++k)
+    S[k] = NextSeed(S[k - 1]);
+  const int Sign = Mode == 0 ? 1 : -1;
+  size_t i = 0;
+  for (; i + 4 <= Size; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      Data[i + k] = uint8_t(Data[i + k] + Sign * int(S[k] >> 24));
+      S[k] = S[k] * A4 + C4;
+    }
+  for (int k = 0; i < Size; ++i, ++k)
+    Data[i] = uint8_t(Data[i] + Sign * int(S[k] >> 24));
 }
 
 void TEncrypt::CodeBuffer(std::vector<uint8_t> &Stream, uint8_t Mode, int32_t Seed) {

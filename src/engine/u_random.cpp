@@ -4,12 +4,12 @@
 uint32_t RandSeed = 0;
 
 uint32_t Random(uint32_t N) {
-  RandSeed = RandSeed * 134775813u + 1u;
+  RandSeed = NextSeed(RandSeed);
   return static_cast<uint32_t>((uint64_t(RandSeed) * N) >> 32);
 }
 
 double RandomFloat() {
-  RandSeed = RandSeed * 134775813u + 1u;
+  RandSeed = NextSeed(RandSeed);
   return double(RandSeed) / 4294967296.0;
 }
 

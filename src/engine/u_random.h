@@ -8,6 +8,9 @@
 
 extern uint32_t RandSeed;
 
+// The seed after one step of the generator.
+inline uint32_t NextSeed(uint32_t Seed) { return Seed * 134775813u + 1u; }
+
 // 0..n-1 (0 for n = 0); always advances the seed.
 uint32_t Random(uint32_t N);
 // A float in [0, 1).

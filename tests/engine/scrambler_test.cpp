@@ -36,6 +36,20 @@ TEST(Scrambler, KeyStreamIsTheGeneratorsTopByte) {
   EXPECT_EQ(KeyStream(12340102, 8), FirstInt);
 }
 
+TEST(Scrambler, KeyStreamOfEveryLengthIsTheGeneratorsDraws) {
+  for (size_t N : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(7), size_t(9),
+                   size_t(1027)}) {
+    SCOPED_TRACE(N);
+    const uint32_t Saved = RandSeed;
+    RandSeed = 0x89ABCDEFu;
+    std::vector<uint8_t> Draws(N);
+    for (uint8_t &D : Draws)
+      D = uint8_t(Random(256));
+    RandSeed = Saved;
+    EXPECT_EQ(KeyStream(0x89ABCDEFu, N), Draws);
+  }
+}
+
 TEST(Scrambler, RoundTripKeepsTheGameSeed) {
   TEncrypt E;
   RandSeed = 777;

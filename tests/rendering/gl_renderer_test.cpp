@@ -1,16 +1,19 @@
 // The OpenGL renderer behind the device, on SDL's offscreen driver: frames
 // are drawn through the device and read back pixel by pixel.
 #include "platform/d3d/d3d8.h"
+#include "platform/d3dx/d3dx8core.h"
 #include "platform/d3dx/d3dx8math.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -995,3 +998,197 @@ TEST_F(GlRender, RepeatedDrawTouchesNoGlState) {
 }
 
 } // namespace
+
+// Screen-space draws that follow each other with one state go to GL as one
+// draw; a draw of another kind in between sends what was collected first,
+// so that everything lands in the order it was drawn.
+TEST_F(GlRender, ScreenDrawsOfOneStateGoToGlAsOneDrawInTheirOrder) {
+  EngineStages();
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  const D3DCOLOR Red = D3DCOLOR_ARGB(128, 255, 0, 0), Green = D3DCOLOR_ARGB(128, 0, 255, 0),
+                 Blue = D3DCOLOR_ARGB(128, 0, 0, 255);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  const uint64_t Before = Gl->Stats().Draws;
+  ScreenQuad(0, 0, 100, 50, 0.5f, Red);
+  ScreenQuad(50, 0, 150, 50, 0.5f, Green);
+  // An indexed list of the same state joins them.
+  ScreenVertex L[4] = {{100, 0, 0.5f, 1, Blue, 0, 0},
+                       {200, 0, 0.5f, 1, Blue, 0, 0},
+                       {100, 50, 0.5f, 1, Blue, 0, 0},
+                       {200, 50, 0.5f, 1, Blue, 0, 0}};
+  const uint16_t I[6] = {0, 1, 2, 2, 1, 3};
+  ASSERT_EQ(Dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, I, D3DFMT_INDEX16, L, sizeof L[0]), S_OK);
+  const uint64_t Collected = Gl->Stats().Draws;
+  // A fan is drawn on its own, after the three quads and before the next.
+  ScreenVertex Fan[4] = {{200, 0, 0.5f, 1, Green, 0, 0},
+                         {260, 0, 0.5f, 1, Green, 0, 0},
+                         {260, 50, 0.5f, 1, Green, 0, 0},
+                         {200, 50, 0.5f, 1, Green, 0, 0}};
+  ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Fan, sizeof Fan[0]), S_OK);
+  ScreenQuad(230, 0, 300, 50, 0.5f, Red);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_EQ(Collected, Before);
+  EXPECT_EQ(Gl->Stats().Draws - Before, 3u);
+  EXPECT_TRUE(Near(At(F, 25, 25), {128, 0, 0}, 2));
+  EXPECT_TRUE(Near(At(F, 75, 25), {64, 128, 0}, 2));  // green over red
+  EXPECT_TRUE(Near(At(F, 125, 25), {0, 64, 128}, 2)); // blue over green
+  EXPECT_TRUE(Near(At(F, 175, 25), {0, 0, 128}, 2));
+  EXPECT_TRUE(Near(At(F, 245, 25), {128, 64, 0}, 2)); // red over the fan's green
+  EXPECT_TRUE(Near(At(F, 280, 25), {128, 0, 0}, 2));
+  EXPECT_TRUE(Near(At(F, 25, 100), {0, 0, 0}, 0));
+}
+
+// Sprites of one batch that share a texture go to GL as one draw; another
+// texture starts the next one, and each lands over what was drawn before.
+TEST_F(GlRender, SpritesOfOneTextureGoToGlAsOneDraw) {
+  IDirect3DTexture8 *Red = MakeTexture(2, 2, D3DFMT_A8R8G8B8, std::vector<uint32_t>(4, 0xFFFF0000u));
+  IDirect3DTexture8 *Blue = MakeTexture(2, 2, D3DFMT_A8R8G8B8, std::vector<uint32_t>(4, 0xFF0000FFu));
+  ID3DXSprite *Sprite = nullptr;
+  ASSERT_EQ(D3DXCreateSprite(Dev, &Sprite), S_OK);
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  // Uploads happen on first use: one frame first, so that the count below
+  // holds draws alone.
+  ASSERT_EQ(Sprite->Begin(), S_OK);
+  Sprite->Draw(Red, nullptr, nullptr, nullptr, 0, nullptr, 0xFFFFFFFFu);
+  Sprite->Draw(Blue, nullptr, nullptr, nullptr, 0, nullptr, 0xFFFFFFFFu);
+  ASSERT_EQ(Sprite->End(), S_OK);
+  End();
+  Frame();
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  const uint64_t Before = Gl->Stats().Draws;
+  const D3DXVECTOR2 Big(10, 10); // 20 x 20 pixels
+  ASSERT_EQ(Sprite->Begin(), S_OK);
+  for (int I = 0; I < 10; ++I) {
+    const D3DXVECTOR2 At(float(I * 20), 0);
+    ASSERT_EQ(Sprite->Draw(Red, nullptr, &Big, nullptr, 0, &At, 0xFFFFFFFFu), S_OK);
+  }
+  // Half over the last red one: blue must land on top.
+  const D3DXVECTOR2 Over(190, 0);
+  ASSERT_EQ(Sprite->Draw(Blue, nullptr, &Big, nullptr, 0, &Over, 0xFFFFFFFFu), S_OK);
+  ASSERT_EQ(Sprite->End(), S_OK);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_EQ(Gl->Stats().Draws - Before, 2u);
+  EXPECT_TRUE(Near(At(F, 10, 10), {255, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 185, 10), {255, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 195, 10), {0, 0, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 205, 10), {0, 0, 255}, 0));
+  EXPECT_TRUE(Near(At(F, 215, 10), {0, 0, 0}, 0));
+  Sprite->Release();
+}
+
+// Strips collected into one draw keep each triangle's winding and the
+// vertex that colours it when flat shaded: the first one of each triangle.
+TEST_F(GlRender, CollectedStripsKeepWindingAndFlatColours) {
+  EngineStages();
+  Dev->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+  Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  Dev->SetVertexShader(ScreenFvf);
+  const D3DCOLOR Colours[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0xFF00FFFFu};
+  Begin(D3DCOLOR_XRGB(0, 0, 0));
+  const uint64_t Before = Gl->Stats().Draws;
+  // Two ladders of two cells, each cell two triangles, one strip each.
+  for (float Left : {0.0f, 100.0f}) {
+    ScreenVertex S[6];
+    for (int K = 0; K < 6; ++K)
+      S[K] = {Left + float(K % 2) * 50, float(K / 2) * 50, 0.5f, 1, Colours[K], 0, 0};
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 4, S, sizeof S[0]), S_OK);
+  }
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_EQ(Gl->Stats().Draws - Before, 1u);
+  for (int Left : {0, 100}) {
+    SCOPED_TRACE(Left);
+    EXPECT_TRUE(Near(At(F, Left + 10, 10), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(F, Left + 40, 40), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(At(F, Left + 10, 60), {0, 0, 255}, 0));
+    EXPECT_TRUE(Near(At(F, Left + 40, 90), {255, 255, 255}, 0));
+  }
+}
+
+// A frame of the window's size without multisampling goes straight into the
+// window; what is read back is the same picture the offscreen target holds,
+// and frames after a read-back stay in the target.
+TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
+  EngineStages();
+  Dev->SetTexture(0, Atlas());
+  auto Scene = [&] {
+    Begin(D3DCOLOR_XRGB(10, 20, 30));
+    ScreenQuad(10, 10, 110, 90, 0.5f, 0xFFFFFFFFu);
+    ScreenQuad(60, 40, 200, 200, 0.3f, 0x80FF8040u);
+    End();
+  };
+  Gl->KeepFramesForReadBack(true);
+  Scene();
+  const std::vector<uint32_t> Target = Frame();
+  ASSERT_FALSE(Gl->DrawsIntoWindow());
+  EXPECT_TRUE(Near(At(Target, 20, 20), {255, 0, 0}, 0));
+
+  // Read in the frame, and after its present: a window with a back buffer
+  // no longer has it then, one without still shows it.
+  for (bool AfterPresent : {false, true}) {
+    SCOPED_TRACE(AfterPresent ? "after present" : "in the frame");
+    Gl->KeepFramesForReadBack(false);
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    Scene();
+    EXPECT_TRUE(Gl->DrawsIntoWindow());
+    if (AfterPresent) {
+      ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+      std::vector<uint32_t> P;
+      UINT W = 0, H = 0;
+      if (Gl->ReadBackBuffer(P, W, H)) {
+        EXPECT_EQ(P, Target);
+      }
+    } else {
+      EXPECT_EQ(Frame(), Target);
+    }
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    Scene();
+    EXPECT_FALSE(Gl->DrawsIntoWindow());
+  }
+
+  // Multisampling and a back buffer of another size keep the target.
+  struct Case {
+    const char *Name;
+    UINT W, H, Samples;
+  } Cases[] = {{"multisampled", Width, Height, 4}, {"smaller", Width / 2, Height / 2, 0}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    D3DPRESENT_PARAMETERS Pp = Dev->PresentParameters();
+    Pp.BackBufferWidth = C.W;
+    Pp.BackBufferHeight = C.H;
+    Pp.MultiSampleType = D3DMULTISAMPLE_TYPE(C.Samples);
+    ASSERT_EQ(Dev->Reset(&Pp), S_OK);
+    Gl->KeepFramesForReadBack(false);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    End();
+    EXPECT_FALSE(Gl->DrawsIntoWindow());
+  }
+}
+
+// The rasteriser's thread count: the user's stands; without one, the
+// program's choice, which never exceeds the cores nor two.
+TEST(RasterizerThreads, TheUsersCountStandsElseTheProgramChooses) {
+  const char *Old = std::getenv("LP_NUM_THREADS");
+  const std::string Saved = Old ? Old : "";
+  setenv("LP_NUM_THREADS", "7", 1);
+  platform::GlRenderer::ChooseRasterizerThreads();
+  EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+  unsetenv("LP_NUM_THREADS");
+  platform::GlRenderer::ChooseRasterizerThreads();
+  const int Cores = int(std::thread::hardware_concurrency());
+  ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+  EXPECT_EQ(std::getenv("LP_NUM_THREADS"), std::to_string(platform::GlRenderer::RasterizerThreadsFor(Cores)));
+  for (int C : {1, 2, 4, 15, 64}) {
+    const int T = platform::GlRenderer::RasterizerThreadsFor(C);
+    EXPECT_GE(T, 0);
+    EXPECT_LE(T, std::min(C, 2)) << C << " cores";
+  }
+  if (Old)
+    setenv("LP_NUM_THREADS", Saved.c_str(), 1);
+  else
+    unsetenv("LP_NUM_THREADS");
+}

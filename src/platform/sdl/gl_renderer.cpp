@@ -5,8 +5,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -271,6 +273,14 @@ struct GlRenderer::Impl {
   // Scratch arrays for converted positions and colours.
   std::vector<float> Positions;
   std::vector<uint32_t> Colors, Speculars;
+  // Where the frame goes: the window's framebuffer when it can stand for
+  // the target, else the target.
+  bool WindowFits = false, BackBuffer = false, FrameOpen = false, Direct = false;
+  // The screen-space triangles collected for one draw: the state they
+  // share, their vertex size and the vertices as a list.
+  DrawState BatchState;
+  UINT BatchStride = 0, BatchVertices = 0;
+  std::vector<uint8_t> BatchBytes;
 
   template <typename T> void Load(T &F, const char *Name) {
     F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name));
@@ -581,6 +591,21 @@ GlRenderer::GlRenderer(SDL_Window *W) : P(new Impl), Window(W) {
   }
   P->ActiveTexture(GL_TEXTURE0);
   P->MakeWhiteTexture();
+  // The window's framebuffer stands for the target only where it keeps
+  // what the target keeps: 8 bits a colour, 24 of depth and 8 of stencil,
+  // one sample a pixel; and a back buffer, so that nobody sees a frame
+  // being drawn (a window without a display, as the offscreen driver's,
+  // has no viewer and may have none).
+  GLint Bits[7] = {};
+  const GLenum Names[7] = {GL_RED_BITS,     GL_GREEN_BITS,     GL_BLUE_BITS,  GL_DEPTH_BITS,
+                           GL_STENCIL_BITS, GL_SAMPLE_BUFFERS, GL_DOUBLEBUFFER};
+  for (int I = 0; I < 7; ++I)
+    glGetIntegerv(Names[I], &Bits[I]);
+  const char *Driver = SDL_GetCurrentVideoDriver();
+  const bool NoDisplay = Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
+  P->BackBuffer = Bits[6] != 0;
+  P->WindowFits = Bits[0] >= 8 && Bits[1] >= 8 && Bits[2] >= 8 && Bits[3] >= 24 && Bits[4] >= 8 && Bits[5] == 0 &&
+                  (P->BackBuffer || NoDisplay);
 }
 
 GlRenderer::~GlRenderer() {
@@ -594,6 +619,20 @@ GlRenderer::~GlRenderer() {
   }
   P->Free();
   delete P;
+}
+
+// Measured on a virtual machine of 15 cores (bench/NOTES.md): each thread
+// beyond the second adds processor time per frame and wins little frame
+// time; one thread holds a play frame only just within a refresh interval
+// when the machine is busy. A single core rasterises in the program's own
+// thread (0), with no hand-over at all.
+int GlRenderer::RasterizerThreadsFor(int Cores) { return Cores <= 1 ? 0 : 2; }
+
+void GlRenderer::ChooseRasterizerThreads() {
+  const char *Set = std::getenv("LP_NUM_THREADS");
+  if (Set && *Set) return;
+  const int Threads = RasterizerThreadsFor(int(std::thread::hardware_concurrency()));
+  setenv("LP_NUM_THREADS", std::to_string(Threads).c_str(), 0);
 }
 
 void GlRenderer::Letterbox(int Ww, int Wh, UINT Bw, UINT Bh, int &X, int &Y, int &W, int &H) {
@@ -613,6 +652,8 @@ void GlRenderer::Letterbox(int Ww, int Wh, UINT Bw, UINT Bh, int &X, int &Y, int
 
 bool GlRenderer::ResetTarget(UINT W, UINT H, UINT Samples, bool Depth) {
   if (!P->Loaded || W == 0 || H == 0) return false;
+  Flush();
+  P->FrameOpen = P->Direct = false;
   GLint MaxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &MaxSamples);
   if (Samples > UINT(MaxSamples)) Samples = UINT(MaxSamples);
@@ -671,6 +712,7 @@ uint32_t GlRenderer::CreateTexture() {
 void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture) {
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
+  Flush();
   TextureInfo &Info = It->second;
   Info.Format = Texture.Format;
   // Formats without alpha sample it as 255 whatever the pixels' top byte.
@@ -696,6 +738,7 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
 void GlRenderer::DestroyTexture(uint32_t Handle) {
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
+  Flush();
   P->Textures.erase(It);
   GLuint T = Handle;
   glDeleteTextures(1, &T);
@@ -706,7 +749,8 @@ void GlRenderer::DestroyTexture(uint32_t Handle) {
 
 void GlRenderer::Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &V) {
   if (!P->Fbo) return;
-  P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
+  Flush();
+  OpenFrame();
   // The clear covers the viewport and ignores the write masks of drawing.
   glEnable(GL_SCISSOR_TEST);
   glScissor(GLint(V.X), GLint(Height) - GLint(V.Y + V.Height), GLsizei(V.Width), GLsizei(V.Height));
@@ -768,18 +812,86 @@ void GlRenderer::TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int In, float
 void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
                       UINT VertexCount, const uint16_t *Indices, UINT IndexCount) {
   if (!P->Fbo || !Vertices || VertexCount == 0 || Stride == 0) return;
-  const DWORD Fvf = S.FVF;
-  const DWORD PosKind = Fvf & D3DFVF_POSITION_MASK;
+  const DWORD PosKind = S.FVF & D3DFVF_POSITION_MASK;
   const bool Rhw = PosKind == D3DFVF_XYZRHW;
   if (!Rhw && PosKind != D3DFVF_XYZ) return;
-  if (D3DFVFVertexSize(Fvf) > Stride) return;
+  if (D3DFVFVertexSize(S.FVF) > Stride) return;
   if (Indices) {
     if (IndexCount == 0) return;
     for (UINT I = 0; I < IndexCount; ++I)
       if (Indices[I] >= VertexCount) return;
   }
+  if (S.Viewport.Width == 0 || S.Viewport.Height == 0) return;
+  // Screen-space filled triangles (sprites, text, 2-D shapes) are
+  // collected; everything else is drawn at once, after what was collected.
+  const bool Collect = Rhw && (Type == D3DPT_TRIANGLELIST || Type == D3DPT_TRIANGLESTRIP) &&
+                       S.RenderState[D3DRS_FILLMODE] == D3DFILL_SOLID;
+  Impl &G = *P;
+  if (!Collect || (G.BatchVertices &&
+                   (Stride != G.BatchStride || std::memcmp(&S, &G.BatchState, sizeof S) != 0)))
+    Flush();
+  if (!Collect) {
+    DrawNow(S, Type, Vertices, Stride, VertexCount, Indices, IndexCount);
+    return;
+  }
+  if (!G.BatchVertices) {
+    std::memcpy(static_cast<void *>(&G.BatchState), &S, sizeof S);
+    G.BatchStride = Stride;
+    G.BatchBytes.clear();
+  }
+  const UINT Count = Indices ? IndexCount : VertexCount;
+  auto Put = [&](UINT K) {
+    const uint8_t *V = Vertices + size_t(Indices ? Indices[K] : K) * Stride;
+    G.BatchBytes.insert(G.BatchBytes.end(), V, V + Stride);
+    ++G.BatchVertices;
+  };
+  if (Type == D3DPT_TRIANGLELIST) {
+    for (UINT K = 0; K < Count / 3 * 3; ++K)
+      Put(K);
+  } else {
+    // A strip's triangles one by one, each with the vertex order the
+    // driver gives a strip's triangle of that parity, so that winding and
+    // the vertex that colours a flat triangle stay as drawn alone.
+    const bool FirstVertex = G.ProvokingVertex != nullptr;
+    for (UINT K = 0; K + 3 <= Count; ++K) {
+      const bool Odd = (K & 1) != 0;
+      if (!Odd) {
+        Put(K), Put(K + 1), Put(K + 2);
+      } else if (FirstVertex) {
+        Put(K), Put(K + 2), Put(K + 1);
+      } else {
+        Put(K + 1), Put(K), Put(K + 2);
+      }
+    }
+  }
+}
+
+void GlRenderer::Flush() {
+  Impl &G = *P;
+  if (!G.BatchVertices) return;
+  const UINT Count = G.BatchVertices;
+  G.BatchVertices = 0;
+  DrawNow(G.BatchState, D3DPT_TRIANGLELIST, G.BatchBytes.data(), G.BatchStride, Count, nullptr, 0);
+}
+
+void GlRenderer::OpenFrame() {
+  Impl &G = *P;
+  if (G.FrameOpen) return;
+  G.FrameOpen = true;
+  int Ww = 0, Wh = 0;
+  if (Window) SDL_GL_GetDrawableSize(Window, &Ww, &Wh);
+  G.Direct = G.WindowFits && !ReadBackWanted && !G.Samples && Ww == int(Width) && Wh == int(Height);
+  G.BindFramebuffer(GL_FRAMEBUFFER, G.Direct ? 0 : G.Fbo);
+}
+
+bool GlRenderer::DrawsIntoWindow() const { return P->Direct; }
+
+void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+                         UINT VertexCount, const uint16_t *Indices, UINT IndexCount) {
+  OpenFrame();
+  const DWORD Fvf = S.FVF;
+  const bool Rhw = (Fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
   const D3DVIEWPORT8 &Vp = S.Viewport;
-  if (Vp.Width == 0 || Vp.Height == 0) return;
   const DWORD *R = S.RenderState;
   Impl &G = *P;
   ++Stat.Draws;
@@ -1129,21 +1241,30 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
 
 void GlRenderer::Present() {
   if (!P->Fbo || !Window) return;
-  GLuint Src = P->Resolved(Width, Height);
-  int Ww = 0, Wh = 0;
-  SDL_GL_GetDrawableSize(Window, &Ww, &Wh);
-  int X, Y, W, H;
-  Letterbox(Ww, Wh, Width, Height, X, Y, W, H);
-  P->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, Ww, Wh);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  P->BindFramebuffer(GL_READ_FRAMEBUFFER, Src);
-  // The offscreen target is stored bottom-up like every GL framebuffer, so
-  // the blit keeps its orientation.
-  P->BlitFramebuffer(0, 0, GLint(Width), GLint(Height), X, Wh - Y - H, X + W, Wh - Y, GL_COLOR_BUFFER_BIT,
-                     (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
+  Flush();
+  OpenFrame();
+  P->FrameOpen = false;
+  if (!P->Direct) {
+    GLuint Src = P->Resolved(Width, Height);
+    int Ww = 0, Wh = 0;
+    SDL_GL_GetDrawableSize(Window, &Ww, &Wh);
+    int X, Y, W, H;
+    Letterbox(Ww, Wh, Width, Height, X, Y, W, H);
+    P->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, Ww, Wh);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    P->BindFramebuffer(GL_READ_FRAMEBUFFER, Src);
+    // The offscreen target is stored bottom-up like every GL framebuffer,
+    // so the blit keeps its orientation.
+    P->BlitFramebuffer(0, 0, GLint(Width), GLint(Height), X, Wh - Y - H, X + W, Wh - Y, GL_COLOR_BUFFER_BIT,
+                       (W == int(Width) && H == int(Height)) ? GL_NEAREST : GL_LINEAR);
+    P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
+  } else if (!P->BackBuffer) {
+    // A window without a back buffer has no swap that sends the frame on.
+    glFlush();
+  }
   auto Seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
@@ -1152,18 +1273,28 @@ void GlRenderer::Present() {
   const double Now = Seconds();
   if (double Wait = Pace.AfterSwap(Now, Now - Before); Wait > 0)
     std::this_thread::sleep_for(std::chrono::duration<double>(Wait));
-  P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
-  P->Sh.Viewport.Known = P->Sh.ColorMask.Known = false;
+  // Drawing and reading go to the target again.
+  if (!P->Direct) P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
 }
 
 bool GlRenderer::ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &W, UINT &H) {
   if (!P->Fbo) return false;
-  GLuint Src = P->Resolved(Width, Height);
-  P->BindFramebuffer(GL_READ_FRAMEBUFFER, Src);
+  Flush();
   std::vector<uint32_t> Raw(size_t(Width) * Height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, GLsizei(Width), GLsizei(Height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Raw.data());
-  P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
+  // Frames from now on stay in the target, where they can be read after
+  // their present.
+  ReadBackWanted = true;
+  if (P->Direct) {
+    // A frame drawn into the window's back buffer is gone once presented.
+    if (P->BackBuffer && !P->FrameOpen) return false;
+    P->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, GLsizei(Width), GLsizei(Height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Raw.data());
+  } else {
+    P->BindFramebuffer(GL_READ_FRAMEBUFFER, P->Resolved(Width, Height));
+    glReadPixels(0, 0, GLsizei(Width), GLsizei(Height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Raw.data());
+  }
+  P->BindFramebuffer(GL_FRAMEBUFFER, P->Direct ? 0 : P->Fbo);
   W = Width;
   H = Height;
   Pixels.resize(Raw.size());

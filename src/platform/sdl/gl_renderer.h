@@ -3,6 +3,14 @@
 // texture stages and samplers, depth, alpha test, blending), an offscreen
 // target of back-buffer size, and the scaled blit into the window.
 //
+// A frame that needs nothing of the offscreen target (no multisampling,
+// the window's drawable of the back buffer's size, no read-back wanted) is
+// drawn straight into the window's framebuffer, and presenting is the swap
+// alone. Screen-space triangle draws that follow each other with the same
+// state are collected and go to GL as one draw, in their order; anything
+// else (another draw, a clear, a texture upload, present, read-back) sends
+// the collected draw first.
+//
 // The target behaves as a back buffer without alpha (X8R8G8B8 or R5G6B5,
 // the formats the device offers): its alpha reads as 255 and destination
 // alpha in blending is 1. GL state is kept in a shadow copy; a draw touches
@@ -47,14 +55,35 @@ public:
     uint64_t Draws = 0, StateChanges = 0;
   };
   const Counters &Stats() const { return Stat; }
+  // Whether frames are kept in the offscreen target so that ReadBackBuffer
+  // finds them after Present too (a frame drawn into the window's back
+  // buffer is read before its present, not after). A read-back asks for it
+  // from then on.
+  void KeepFramesForReadBack(bool Keep) { ReadBackWanted = Keep; }
+  // True when the frame being drawn (or the last one presented) went
+  // straight into the window's framebuffer.
+  bool DrawsIntoWindow() const;
+  // Sets LP_NUM_THREADS (Mesa's software rasteriser) to the count that
+  // holds the frame time at the least processor time, unless the user set
+  // it; to take effect it runs before the GL driver makes its screen.
+  static void ChooseRasterizerThreads();
+  // The count ChooseRasterizerThreads picks for a machine of Cores cores.
+  static int RasterizerThreadsFor(int Cores);
   // Keeps presents a refresh interval apart where the swap does not wait.
   FramePacer &Pacer() { return Pace; }
 
 private:
+  // Chooses where the frame about to be drawn goes, once per frame.
+  void OpenFrame();
+  // Sends the collected screen-space draw to GL.
+  void Flush();
+  void DrawNow(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+               UINT VertexCount, const uint16_t *Indices, UINT IndexCount);
   struct Impl;
   Impl *P;
   SDL_Window *Window;
   UINT Width = 0, Height = 0;
+  bool ReadBackWanted = false;
   Counters Stat;
   FramePacer Pace;
 };

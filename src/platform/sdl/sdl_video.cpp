@@ -73,6 +73,7 @@ bool SdlVideo::Init() {
 #ifdef SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 #endif
+  GlRenderer::ChooseRasterizerThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char *Driver = SDL_GetCurrentVideoDriver();
   HeadlessDriver = Driver && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0);
@@ -127,9 +128,17 @@ bool SdlVideo::CreateMainWindow(const std::string &Caption, int X, int Y, int Wi
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Depth and stencil let a frame of the window's size be drawn straight
+  // into the window; without them the offscreen target is always used.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 Flags = SDL_WINDOW_OPENGL | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   Window = SDL_CreateWindow(Caption.c_str(), X, Y, Width > 0 ? Width : 1, Height > 0 ? Height : 1, Flags);
+  if (!Window) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Window = SDL_CreateWindow(Caption.c_str(), X, Y, Width > 0 ? Width : 1, Height > 0 ? Height : 1, Flags);
+  }
   if (!Window) {
     std::fprintf(stderr, "Cannot create the window (video driver %s): %s\n", DriverName(), SDL_GetError());
     return false;
@@ -147,6 +156,9 @@ bool SdlVideo::CreateMainWindow(const std::string &Caption, int X, int Y, int Wi
   // interval); where the driver cannot wait, the renderer's pacer does.
   const bool SwapWaits = SDL_GL_SetSwapInterval(1) == 0 && !HeadlessDriver;
   Gl.reset(new GlRenderer(Window));
+  // Without a display nobody sees the window: its frames are there to be
+  // read back.
+  Gl->KeepFramesForReadBack(HeadlessDriver);
   SDL_DisplayMode Mode;
   int Refresh = 60;
   if (SDL_GetWindowDisplayMode(Window, &Mode) == 0 && Mode.refresh_rate >= 20 && Mode.refresh_rate <= 1000)
