@@ -27,9 +27,12 @@ const float Pi = 3.14159265358979f;
 
 // Writes a texture in full size and, unless Shared, at half size into the
 // .LOW folder.
+// The .LOW copy is at most 512 wide, for the devices that need it.
 void Save(datagen::DataWriter &W, const std::string &Folder, const std::string &Name, const Canvas &C, bool Alpha) {
   W.WriteScrambled("TEXTURES\\" + Folder + "\\" + Name, C.Png(Alpha));
-  W.WriteScrambled("TEXTURES\\" + Folder + ".LOW\\" + Name, C.Half().Png(Alpha));
+  Canvas Low = C.Half();
+  while (Low.W > 512) Low = Low.Half();
+  W.WriteScrambled("TEXTURES\\" + Folder + ".LOW\\" + Name, Low.Png(Alpha));
 }
 
 // A cell (scale U, scale V, offset U, offset V) in pixels of the atlas.
@@ -470,9 +473,8 @@ Canvas DiscLamps(const TDemoMachine &M) {
       Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
           artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, Second));
     Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875, artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
-    if (!SingleDrum || M.RunLightStepMs > 0)
-      Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
-          artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
+    Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
+        artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
   }
   // Win plan: 7 columns, lit and unlit rows.
   for (int i = 0; i < std::min(21, M.WinPlanLampCount); ++i) {
