@@ -35,7 +35,7 @@ const std::vector<TMachineArt> &Machines() {
       {"HONIGWALZE",
        false,
        {"AUTOMAT", "WAND", "GLAS", "GELDFACH", "RISIKO", "TASTER", "SPWALZE", "RUCKWAND", "CASHOUT", "EINWURF",
-        "MUNZAEIN", "WALZE", "WALZEBIG", "ZRISIKO"},
+        "MUNZAEIN", "WALZE", "ZRISIKO"},
        {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "RLICHTER.K7G", "BACK.K7G", "SPHERE.K7G"}},
       {"KLEEBLATT",
        false,
@@ -129,7 +129,20 @@ TEST_F(GeneratedArt, EveryMeshOfEachMachineLoads) {
       for (const TQVSingleObject *O : Model.Objects) Triangles += O->Indices.size() / 3;
       EXPECT_GT(Triangles, 0u) << Name;
       bool Cell = std::find(CellMeshes.begin(), CellMeshes.end(), Mesh) != CellMeshes.end();
-      if (Cell)
+      if (Mesh == "WALZE") {
+        // The drum may map a part of its cells' height (a large drum places
+        // its strips that way): each drum cell's v range, scale and offset,
+        // stays inside the lamp atlas.
+        const float Cells[3][2] = {{0.095703125f, 0.640625f}, {0.06640625f, 0.740234375f}, {0.130859375f, 0.8125f}};
+        for (const TQVSingleObject *O : Model.Objects)
+          for (const TModelVertex &V : O->Vertices) {
+            EXPECT_TRUE(V.Tu >= -1e-4f && V.Tu <= 1.0001f) << Name << " maps u " << V.Tu;
+            for (const auto &C : Cells) {
+              const float Tv = C[1] + C[0] * V.Tv;
+              EXPECT_TRUE(Tv >= 0 && Tv <= 1) << Name << " maps v " << V.Tv << " off the atlas";
+            }
+          }
+      } else if (Cell)
         for (const TQVSingleObject *O : Model.Objects)
           for (const TModelVertex &V : O->Vertices) {
             EXPECT_TRUE(V.Tu >= -1e-4f && V.Tu <= 1.0001f && V.Tv >= -1e-4f && V.Tv <= 1.0001f)
@@ -189,17 +202,20 @@ TEST_F(GeneratedArt, AtlasesHaveTheSizesTheirCellsAssume) {
       int W = 0, H = 0, C = 0, Wl = 0, Hl = 0, Cl = 0;
       ASSERT_TRUE(Picture(Full, W, H, C)) << Full;
       ASSERT_TRUE(Picture(Low, Wl, Hl, Cl)) << Low;
-      EXPECT_EQ(Wl * 2, W) << Low;
-      EXPECT_EQ(Hl * 2, H) << Low;
+      // Half size, or less for the larger atlases: at most 512.
+      EXPECT_TRUE(Wl * 2 == W || (Wl == 512 && W % 512 == 0)) << Low;
+      EXPECT_EQ(Wl * H, Hl * W) << Low;
       EXPECT_LE(Wl, 512) << Low;
       // Pictures with alpha are .K7P, the others .K7G.
       bool Alpha = A.substr(A.size() - 4) == ".K7P";
       EXPECT_EQ(C == 4, Alpha) << Full;
       // The cells are laid out on 1024 texels (reel strips, discs, lamps,
-      // digits) or on 512 (running lights).
+      // digits) or on 512 (running lights); the lamps of the machine with
+      // the single special-game drum have 2048, for its 100 numbers.
       if (A == "SCHEIBEN.K7G" || A == "LICHTER.K7G" || A == "GLAS.K7P" || A == "RLICHTER.K7G") {
-        EXPECT_EQ(W, 1024) << Full;
-        EXPECT_EQ(H, 1024) << Full;
+        const int Size = A == "LICHTER.K7G" && std::string(M.Folder) == "HONIGWALZE" ? 2048 : 1024;
+        EXPECT_EQ(W, Size) << Full;
+        EXPECT_EQ(H, Size) << Full;
       }
     }
   for (const char *Shared : {"RLICHTER.K7G", "ROOM.K7G", "BACK.K7G", "SPHERE.K7G", "SPHERE2.K7G"}) {

@@ -85,6 +85,10 @@ const std::map<std::string, TUses> &Options() {
        [](const TMachine &M, const TNudgeSetup &) {
          return !M.IsLeverMachine && !M.DigitalCounters && M.HasSpecialGames && !M.SingleCounterDrum;
        }},
+      {"single-counter-drum",
+       [](const TMachine &M, const TNudgeSetup &) {
+         return !M.IsLeverMachine && !M.DigitalCounters && M.HasSpecialGames && M.SingleCounterDrum;
+       }},
       {"special-games", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasSpecialGames; }},
       {"counter-rule-1", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.CounterRule1; }},
       {"counter-rule-2", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.CounterRule2; }},

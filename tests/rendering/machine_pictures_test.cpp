@@ -76,6 +76,34 @@ TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
                  << " (ZK_UPDATE_PICTURES=1 writes them)";
 }
 
+// The counting displays of a machine with the single special-game drum,
+// seen up close: 47 special games and 12.30 credit stand, every number
+// upright and whole in its window.
+TEST_P(MachinePicturesTest, SingleCounterDrumUpClose) {
+  Scene = std::make_unique<TMachineScene>();
+  std::string Error;
+  struct stat Info;
+  if (stat((DataFolder() + "/Machines/" + GetParam()).c_str(), &Info) != 0)
+    GTEST_SKIP() << "no generated data folder at " << DataFolder();
+  ASSERT_TRUE(Scene->Load(GetParam(), Error)) << Error;
+  TMachine &M = Machine;
+  if (M.IsLeverMachine || M.DigitalCounters || !M.HasSpecialGames || !M.SingleCounterDrum)
+    GTEST_SKIP() << "no single counter drum";
+  const std::string File = "machine-" + Scene->Name + "-counters.png";
+  Scene->Prepare(TMoment::Idle);
+  M.Credit = M.DisplayedCredit = 1230;
+  M.SpecialGames = M.DisplayedSpecialGames = 47;
+  M.LookAtHeight = float(M.CreditDigitY[0] + M.CreditDigitY[3]) / 2;
+  Scene->DrawFrame(40, TView{0, 130});
+  std::vector<uint32_t> Pixels;
+  UINT W = 0, H = 0;
+  ASSERT_TRUE(Video.Renderer()->ReadBackBuffer(Pixels, W, H));
+  const std::string Frames = BuildFolder() + "/tests/frames";
+  const std::string Expected = std::string(ZK_SOURCE_DIR) + "/tests/rendering/expected";
+  if (!picturecheck::CheckPicture(Frames, Expected, File, picturecheck::Rgba(Pixels), Width, Height))
+    GTEST_SKIP() << "expected picture missing: " << Expected << "/" << File << " (ZK_UPDATE_PICTURES=1 writes it)";
+}
+
 // The rows and columns of a picture that are not the clear colour:
 // left, top, right, bottom (right and bottom exclusive); all 0 when the
 // picture holds nothing else.

@@ -231,11 +231,12 @@ Object Reel(float Radius, float Width, float OffsetDeg, int Segments) {
 
 // A counting drum about x from faces given by their centre angles (the
 // drum's own angle above the front, degrees, decreasing) and the u range
-// of the strip each one shows.
+// of the strip each one shows; v runs from V0 to V1 across the width.
 struct DrumFace {
   float Angle, U0, U1;
 };
-Object Drum(const std::string &Name, float Radius, float Width, const std::vector<DrumFace> &Faces, int Steps) {
+Object Drum(const std::string &Name, float Radius, float Width, const std::vector<DrumFace> &Faces, int Steps,
+            float V0 = 0, float V1 = 1) {
   Object O = Named(Name);
   float H = Width / 2;
   size_t N = Faces.size();
@@ -252,8 +253,8 @@ Object Drum(const std::string &Name, float Radius, float Width, const std::vecto
       float T = float(s) / float(Steps);
       float A = (A0 + (A1 - A0) * T) * Pi / 180;
       float U = F.U0 + (F.U1 - F.U0) * T;
-      Vertex(O, V3(-H, Radius * std::sin(A), -Radius * std::cos(A)), U, 0);
-      Vertex(O, V3(H, Radius * std::sin(A), -Radius * std::cos(A)), U, 1);
+      Vertex(O, V3(-H, Radius * std::sin(A), -Radius * std::cos(A)), U, V0);
+      Vertex(O, V3(H, Radius * std::sin(A), -Radius * std::cos(A)), U, V1);
     }
     for (int s = 0; s < Steps; ++s) {
       uint16_t L0 = uint16_t(Base + 2 * s), R0 = uint16_t(L0 + 1), L1 = uint16_t(L0 + 2), R1 = uint16_t(L0 + 3);
@@ -268,10 +269,14 @@ Object Drum(const std::string &Name, float Radius, float Width, const std::vecto
 
 // The unit drum: digit d shows at the drum angle d x 36 - 72, so its face
 // lies 72 - 36 d above the front, and it fills the tenth d of the strip.
-Object UnitDrum() {
+// The same mesh turns the single drum's 100 numbers 3.6 degrees apart
+// (u = 0.25 - n / 100): a large drum is finer divided, so that it stays
+// round.
+Object UnitDrum(const machineart::DrumShape &D) {
   std::vector<DrumFace> F;
   for (int d = 0; d < 10; ++d) F.push_back({72.0f - 36.0f * float(d), float(d) / 10, float(d + 1) / 10});
-  return Drum("DRUM", machineart::DrumRadius, machineart::DrumWidth, F, 4);
+  const int Steps = std::max(4, int(std::ceil(D.Radius / 6)));
+  return Drum("DRUM", D.Radius, D.Width, F, Steps, D.V0, D.V1);
 }
 
 // The big tens drum with eleven faces at t x 360/11 - 74 + t/3: faces 0..9
@@ -596,12 +601,20 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
     }
   }
   std::vector<Hole> Windows = Holes;
+  const machineart::DrumShape Drums = machineart::DrumsOf(M);
+  const bool SingleDrum = machineart::SingleCounterDrum(M);
   if (!machineart::DigitalCounters(M)) {
-    const int Drums = machineart::SingleCounterDrum(M) ? 4 : 5;
-    for (int i = 0; i < Drums; ++i) {
+    for (int i = 0; i < (SingleDrum ? 3 : 5); ++i) {
       float Cx = float(M.CreditDigits[i].X), Cy = float(M.CreditDigits[i].Y);
-      float Hw = machineart::DrumWidth / 2 + (i == 4 ? 0.5f : 0);
-      Holes.push_back({Cx - Hw, Cy - machineart::DrumWindowHalfHeight, Cx + Hw, Cy + machineart::DrumWindowHalfHeight, 0.4f});
+      float Hw = Drums.Width / 2 + (i == 4 ? 0.5f : 0);
+      Holes.push_back({Cx - Hw, Cy - Drums.WindowHalfHeight, Cx + Hw, Cy + Drums.WindowHalfHeight, 0.4f});
+    }
+    if (SingleDrum) {
+      // The single drum stands upright (the renderer turns it a quarter
+      // about z): its window is one number wide.
+      float Cx = float(M.CreditDigits[3].X), Cy = float(M.CreditDigits[3].Y);
+      float Hw = machineart::SingleDrumWindowHalfWidth(Drums), Hh = machineart::SingleDrumWindowHalfHeight(Drums);
+      Holes.push_back({Cx - Hw, Cy - Hh, Cx + Hw, Cy + Hh, 0.4f});
     }
   }
   Object Body = Cabinet(K, Holes);
@@ -637,8 +650,8 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   W.WriteScrambled(Dir + "CASHOUT.K7M", One(Cashout(true)));
   W.WriteScrambled(Dir + "EINWURF.K7M", One(CoinSlot()));
   W.WriteScrambled(Dir + "MUNZAEIN.K7M", One(RoundMesh("LAMP", 4, 0.6f)));
-  W.WriteScrambled(Dir + "WALZE.K7M", One(UnitDrum()));
-  W.WriteScrambled(Dir + "WALZEBIG.K7M", One(TensDrum()));
+  W.WriteScrambled(Dir + "WALZE.K7M", One(UnitDrum(Drums)));
+  if (!SingleDrum) W.WriteScrambled(Dir + "WALZEBIG.K7M", One(TensDrum()));
   W.WriteScrambled(Dir + "Z100.K7M", One(KeyMesh("LAMP", 11.5f, 9, 0.9f)));
   W.WriteScrambled(Dir + "Z9.K7M", One(RoundMesh("LAMP", 4.8f, 0.9f)));
   W.WriteScrambled(Dir + "Z2.K7M", One(KeyMesh("LAMP", 11.5f, 9, 0.6f)));

@@ -27,9 +27,12 @@ const float Pi = 3.14159265358979f;
 
 // Writes a texture in full size and, unless Shared, at half size into the
 // .LOW folder.
+// The .LOW copy is at most 512 wide, for the devices that need it.
 void Save(datagen::DataWriter &W, const std::string &Folder, const std::string &Name, const Canvas &C, bool Alpha) {
   W.WriteScrambled("TEXTURES\\" + Folder + "\\" + Name, C.Png(Alpha));
-  W.WriteScrambled("TEXTURES\\" + Folder + ".LOW\\" + Name, C.Half().Png(Alpha));
+  Canvas Low = C.Half();
+  while (Low.W > 512) Low = Low.Half();
+  W.WriteScrambled("TEXTURES\\" + Folder + ".LOW\\" + Name, Low.Png(Alpha));
 }
 
 // A cell (scale U, scale V, offset U, offset V) in pixels of the atlas.
@@ -391,23 +394,67 @@ Canvas LeverLamps(const TDemoMachine &M) {
 }
 
 // The counting drums' strips: digits standing upright on the drum (the
-// strip runs downwards with u); the 10-cent drum shows "00".."90".
-void DrumStrip(Canvas &A, double Su, double Sv, double Ou, double Ov, int Faces, const std::vector<std::string> &Labels) {
+// strip runs downwards with u); the 10-cent drum shows "00".."90". The
+// drum's mesh samples the cell's v range V0..V1 (machine_art.h).
+void DrumStrip(Canvas &A, double Su, double Sv, double Ou, double Ov, int Faces, const std::vector<std::string> &Labels,
+               const machineart::DrumShape &D) {
   Cell B = CellOf(A, Su, Sv, Ou, Ov);
-  A.VGradient(B.X0, B.Y0, B.X1, B.Y1, Hex(0xF8F8F0), Hex(0xE8E8DC));
+  const float Y0 = B.Y0 + (B.Y1 - B.Y0) * D.V0, Y1 = B.Y0 + (B.Y1 - B.Y0) * D.V1;
+  A.VGradient(B.X0, Y0, B.X1, Y1, Hex(0xF8F8F0), Hex(0xE8E8DC));
   float Slot = (B.X1 - B.X0) / float(Faces);
+  // Each face drawn in the drum's proportions (its width x the arc of one
+  // face, 20 pixels a unit).
+  const float Arc = 2 * 3.14159265f * D.Radius / float(Faces);
+  const int Gw = int(std::lround(D.Width * 20)), Gh = Faces == 1 ? 126 : int(std::lround(std::max(6.3f, Arc) * 20));
   for (int d = 0; d < Faces; ++d) {
-    // Drawn in the drum's proportions (width 9 x face height 6.3).
-    Canvas G(180, 126, Hex(0xFFFFFF, 0));
-    art::Bold().Text(G, Labels[size_t(d)], 90, 64, 104, Hex(0x101010), 0.5f, 170);
+    Canvas G(Gw, Gh, Hex(0xFFFFFF, 0));
+    art::Bold().Text(G, Labels[size_t(d)], float(Gw) / 2, float(Gh) / 2 + 1, D.DigitHeight * 20, Hex(0x101010), 0.5f,
+                     float(Gw) - 10);
     float X0 = B.X0 + Slot * float(d);
-    A.Draw(G, {X0, B.Y0}, {0, (B.Y1 - B.Y0) / 180.0f}, {Slot / 126.0f, 0});
-    A.Rect(X0, B.Y0, X0 + 1, B.Y1, Hex(0xB0B0A0));
+    A.Draw(G, {X0, Y0}, {0, (Y1 - Y0) / float(Gw)}, {Slot / float(Gh), 0});
+    A.Rect(X0, Y0, X0 + 1, Y1, Hex(0xB0B0A0));
   }
 }
 
+// The single special-game drum's strip of 100 numbers. The renderer turns
+// the drum a quarter about z, so that it stands upright: its width runs
+// down the window with v, its turn across with u to the left. Number n
+// stands at u = 0.25 - n / 100 (mod 1), drawn mirrored in u so that it
+// reads from left to right; 25 straddles the strip's ends and is drawn at
+// both. The strip runs on to the atlas's right edge, so that the texels
+// sampled beside both ends (the sampler wraps at u 0) belong to it.
+void SingleDrumStrip(Canvas &A, const machineart::DrumShape &D) {
+  Cell B = CellOf(A, 0.98828125, 0.130859375, 0, 0.8125);
+  const float Y0 = B.Y0 + (B.Y1 - B.Y0) * D.V0, Y1 = B.Y0 + (B.Y1 - B.Y0) * D.V1;
+  A.Clip(0, int(std::floor(Y0)), A.W, int(std::ceil(Y1)));
+  A.VGradient(0, Y0, float(A.W), Y1, Hex(0xF8F8F0), Hex(0xE8E8DC));
+  const float Slot = (B.X1 - B.X0) / 100;
+  // A number in the drum's proportions (one arc x the width, 40 pixels a
+  // unit), in the narrow face so that two digits fit the arc.
+  const float Pitch = machineart::SingleDrumPitch(D);
+  const int Gw = int(std::lround(Pitch * 40)), Gh = int(std::lround(D.Width * 40));
+  for (int n = 0; n < 100; ++n) {
+    Canvas G(Gw, Gh, Hex(0xFFFFFF, 0));
+    art::Condensed().Text(G, std::to_string(n), float(Gw) / 2, float(Gh) / 2 + 2,
+                          (2 * machineart::SingleDrumWindowHalfHeight(D) - 1.4f) * 40, Hex(0x101010), 0.5f,
+                          float(Gw) * 0.9f);
+    float U = 0.25f - float(n) / 100;
+    if (U < 0) U += 1;
+    for (float Uc : {U, U + 1}) {
+      const float Xc = B.X0 + (B.X1 - B.X0) * Uc;
+      if (Xc - Slot / 2 > float(A.W)) continue;
+      A.Draw(G, {Xc + Slot / 2, Y0}, {-Slot / float(Gw), 0}, {0, (Y1 - Y0) / float(Gh)});
+      A.Rect(Xc + Slot / 2 - 0.5f, Y0, Xc + Slot / 2 + 0.5f, Y1, Hex(0xC8C8B8));
+    }
+  }
+  A.NoClip();
+}
+
 Canvas DiscLamps(const TDemoMachine &M) {
-  Canvas A(1024, 1024, Hex(0x181818));
+  // The single drum's 100 numbers want the finer atlas.
+  const bool SingleDrum = machineart::SingleCounterDrum(M) && !machineart::DigitalCounters(M);
+  const int Size = SingleDrum ? 2048 : 1024;
+  Canvas A(Size, Size, Hex(0x181818));
   // The stop keys: the first key's cell and the one the second and third
   // key share (with three keys the front names the carrier under each);
   // with two keys the second stops the middle and the right carrier, with
@@ -420,8 +467,11 @@ Canvas DiscLamps(const TDemoMachine &M) {
   for (bool Lit : {false, true}) {
     Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.158203125 : 0.001953125,
         artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, First));
-    Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
-        artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, Second));
+    // With one key the second cell is not drawn (the single drum's credit
+    // strips may lie there).
+    if (Keys > 1)
+      Put(A, 0.23046875, 0.15234375, 0.001953125, Lit ? 0.470703125 : 0.314453125,
+          artsym::Key("STOP", Hex(0xFFD21A), Lit, 1.5f, 160, Second));
     Put(A, 0.1875, 0.1875, Lit ? 0.1953125 : 0.001953125, 0.810546875, artsym::Key("RISIKO", Hex(0xFF3A2A), Lit, 1, 192));
     Put(A, 0.1875, 0.1875, Lit ? 0.58203125 : 0.388671875, 0.810546875,
         artsym::Key("HALT", Hex(0x3AE05A), Lit, 1, 192, "LAUFLICHT"));
@@ -451,12 +501,16 @@ Canvas DiscLamps(const TDemoMachine &M) {
     return A;
   }
   // Drums: the 10-cent band and the unit band with the "10" of the big
-  // tens drum at its left end.
+  // tens drum at its left end, or the single drum's numbers.
   std::vector<std::string> Tens, Units;
   for (int d = 0; d < 10; ++d) Tens.push_back(std::to_string(d) + "0"), Units.push_back(std::to_string(d));
-  DrumStrip(A, 0.8984375, 0.095703125, 0.091796875, 0.640625, 10, Tens);
-  DrumStrip(A, 0.8984375, 0.06640625, 0.091796875, 0.740234375, 10, Units);
-  DrumStrip(A, 0.08203125, 0.06640625, 0.009765625, 0.740234375, 1, {"10"});
+  const machineart::DrumShape D = machineart::DrumsOf(M);
+  DrumStrip(A, 0.8984375, 0.095703125, 0.091796875, 0.640625, 10, Tens, D);
+  DrumStrip(A, 0.8984375, 0.06640625, 0.091796875, 0.740234375, 10, Units, D);
+  if (SingleDrum)
+    SingleDrumStrip(A, D);
+  else
+    DrumStrip(A, 0.08203125, 0.06640625, 0.009765625, 0.740234375, 1, {"10"}, D);
   return A;
 }
 
@@ -929,20 +983,35 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   for (int i = 0; i < GameDigits; ++i) Gx0 = std::min(Gx0, D[CreditDigits == 4 ? 4 + i : 3 + i].X),
                                         Gx1 = std::max(Gx1, D[CreditDigits == 4 ? 4 + i : 3 + i].X);
   const double Cy = D[0].Y;
-  Plate(C, F, Cx0 - 7, Cy - 7, Cx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "credit display");
+  // The single drum has a window of its own, one number wide, wherever
+  // its large drum fits; the other displays stand in one row.
+  const bool SingleDrum = !Digital && machineart::SingleCounterDrum(M);
+  const machineart::DrumShape Drums = machineart::DrumsOf(M);
+  const double Hh = Drums.WindowHalfHeight, Edge = Digital ? 7 : Hh + 2.8; // window and plate half heights
+  double Gy = Cy, GEdge = Edge;
+  if (SingleDrum) {
+    Gx0 = Gx1 = D[3].X, Gy = D[3].Y;
+    GEdge = machineart::SingleDrumWindowHalfHeight(Drums) + 2.8;
+  }
+  Plate(C, F, Cx0 - 7, Cy - Edge, Cx1 + 7, Cy + Edge, Hex(0x000000), T.Accent, "credit display");
   if (M.SpecialAndCounterRule[0] != '0')
-    Plate(C, F, Gx0 - 7, Cy - 7, Gx1 + 7, Cy + 7, Hex(0x000000), T.Accent, "special-game display");
+    Plate(C, F, Gx0 - 7, Gy - GEdge, Gx1 + 7, Gy + GEdge, Hex(0x000000), T.Accent, "special-game display");
   if (Digital) {
     for (int i = 0; i < 7; ++i) Part(F, D[i].X, D[i].Y, 6, 9, "digit");
     // The comma between units and 10 cents.
     C.Circle(F.X((D[1].X + D[2].X) / 2), F.Y(Cy - 3.6), F.S(0.8), Hex(0xFF2A1A));
   } else {
-    for (int i = 0; i < 5; ++i)
-      Part(F, D[i].X, D[i].Y, machineart::DrumWidth + 1, 2 * machineart::DrumWindowHalfHeight, "drum window");
-    C.Circle(F.X((D[0].X + D[1].X) / 2 + 0.6), F.Y(Cy - 3), F.S(0.9), Hex(0xFFFFFF));
+    for (int i = 0; i < (SingleDrum ? 3 : 5); ++i)
+      Part(F, D[i].X, D[i].Y, Drums.Width + 1, 2 * Drums.WindowHalfHeight, "drum window");
+    if (SingleDrum)
+      Part(F, D[3].X, D[3].Y, 2 * machineart::SingleDrumWindowHalfWidth(Drums) + 1,
+           2 * machineart::SingleDrumWindowHalfHeight(Drums), "drum window");
+    C.Circle(F.X((D[0].X + D[1].X) / 2 + (SingleDrum ? 0 : 0.6)), F.Y(Cy - Hh + 1.2), F.S(SingleDrum ? 1.1 : 0.9),
+             Hex(0xFFFFFF));
   }
-  Label(C, F, "KREDIT  DM", (Cx0 + Cx1) / 2, Cy + 9.4, 3.0, T.Accent, 36);
-  if (M.SpecialAndCounterRule[0] != '0') Label(C, F, "SONDERSPIELE", (Gx0 + Gx1) / 2, Cy + 9.4, 3.0, T.Accent, 24);
+  Label(C, F, "KREDIT  DM", (Cx0 + Cx1) / 2, Cy + Edge + 2.4, 3.0, T.Accent, 36);
+  if (M.SpecialAndCounterRule[0] != '0')
+    Label(C, F, "SONDERSPIELE", (Gx0 + Gx1) / 2, Gy + GEdge + 2.4, 3.0, T.Accent, 24);
   // Keys: with three stop keys the front names the carrier under each.
   const int Keys = M.KeysAndStart[0] - '0';
   for (int i = 0; i < Keys; ++i) Part(F, M.Keys[i].X, M.Keys[i].Y, 20, 13.2, "stop key");

@@ -5,7 +5,8 @@
 //   FUNKELFUCHS   lever machine, credit display, holds, gamble ladder
 //                 and progressive jackpot, three reels
 //   HONIGWALZE    disc machine with three upright reels, one stop key,
-//                 drums and a one-sided ladder of money steps
+//                 the single special-game drum and a one-sided ladder of
+//                 money steps
 //   KLEEBLATT     disc machine with three upright fruit reels paid by a
 //                 win table, a ladder with two keys and a running light
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
@@ -25,6 +26,7 @@
 #include <vector>
 #include "datagen.h"
 #include "demo_machines.h"
+#include "machine_art.h"
 
 namespace demo {
 
@@ -263,6 +265,17 @@ void CountingDrums(TDemoMachine &M) {
   M.CreditDigitZ[0] = -9.4, M.CreditDigitZ[1] = -9.4, M.CreditDigitZ[2] = 0;
   M.CreditDigits[0] = {-20, -44}, M.CreditDigits[1] = {-33, -44}, M.CreditDigits[2] = {-43, -44};
   M.CreditDigits[3] = {43, -44}, M.CreditDigits[4] = {33, -44};
+}
+
+// The single special-game drum of 100 numbers turns on a large drum
+// (machine_art.h), its front just behind the cabinet's front: upright in
+// the middle under the reels, where the large drum fits inside the
+// cabinet; the credit drums, on the same mesh, in a row below it.
+void SingleCounterDrum(TDemoMachine &M) {
+  const double Z = -19.4 + machineart::DrumsOf(M).Radius;
+  M.CreditDigitZ[0] = Z, M.CreditDigitZ[1] = Z, M.CreditDigitZ[2] = 0;
+  M.CreditDigits[0] = {14, -44}, M.CreditDigits[1] = {0, -44}, M.CreditDigits[2] = {-14, -44};
+  M.CreditDigits[3] = {0, -16};
 }
 
 // Ladder lamps in the risk-lamp atlas: cells 0.14 x 0.06, rows 0.07
@@ -580,9 +593,9 @@ TDemoMachine Tausendstern() {
 }
 
 // HONIGWALZE: a disc machine with three upright reels behind three windows,
-// one stop key for all of them, counting drums, and a ladder of ten money
-// steps gambled with one key that lights only above the middle; two or
-// three equal symbols win.
+// one stop key for all of them, credit drums and the single drum of 100
+// special games, and a ladder of ten money steps gambled with one key that
+// lights only above the middle; two or three equal symbols win.
 TDemoMachine Honigwalze() {
   TDemoMachine M;
   M.File = "HONIGWALZE.txt";
@@ -590,7 +603,7 @@ TDemoMachine Honigwalze() {
   M.RiskAndPanel = "10";        // ladder, painted panels
   M.ReelDisplay = "10";         // reels in three windows; no respin of reel 1
   M.CountersAndRules = "01";    // drums, rule type 1 (two or three equal)
-  M.SpecialAndCounterRule = "10";
+  M.SpecialAndCounterRule = "20"; // special games on the single drum
   M.RiskEntryMaxCounter = 5;    // the ladder only while at most 5 special games stand
   M.KeysAndStart = "10511";     // one stop key, 100 ms stagger, the middle reel second, one-sided risk key
   M.SymbolsOuter = M.SymbolsMiddle = 16;
@@ -600,14 +613,14 @@ TDemoMachine Honigwalze() {
   Cells(M, false);
   M.RiskBlinkMs = 240, M.RiskBlinkLimit = 30, M.RiskStepPause = 6;
   M.Line93 = "200", M.Line94 = "500"; // reaction delay 200..499 ms
-  M.SpecialGamesMax = 100;
+  M.SpecialGamesMax = 99; // what the single drum shows
   // Ladder: ten money steps in two columns beside the reels.
   long Ladder[10] = {20, 40, 80, 120, 160, 240, 320, 480, 640, 960};
   LadderColumns(M, Ladder, 10);
   M.KeyZ = -20;
   M.Keys[0] = {0, -66};                       // stops all reels
   M.Keys[5] = {-60, -66};                     // the one risk key
-  CountingDrums(M);
+  SingleCounterDrum(M);
   // Windows 1, 3 and 4 of five show the three reels.
   const double Z = -20 + 30 + 1;
   M.Reels[0] = {-30, 30, Z}, M.Reels[2] = {0, 30, Z}, M.Reels[3] = {30, 30, Z};

@@ -100,6 +100,27 @@ inline WindowBox DiscReelWindow(const demo::TDemoMachine &M, int W) {
 // drum of 100 special-game positions.
 inline bool DigitalCounters(const demo::TDemoMachine &M) { return M.CountersAndRules[0] == '1'; }
 inline bool SingleCounterDrum(const demo::TDemoMachine &M) { return M.SpecialAndCounterRule[0] == '2'; }
+// The drums of a disc machine: one mesh serves the credit drums and the
+// special-game drums. The single special-game drum turns its 100 numbers
+// on that mesh, so a machine with it has a drum of its own, large enough
+// for a number to read through its window; its credit drums show their
+// digits in the middle of their long faces. The mesh maps v from V0 to V1
+// across the drum's width, which places the drums' strips in the lamp
+// atlas (each cell's v range times that span) clear of the risk key's
+// cell, and keeps as many texels across a drum as along it, so that the
+// mip levels do not blur the numbers.
+struct DrumShape {
+  float Radius, Width, WindowHalfHeight, V0, V1, DigitHeight;
+};
+inline DrumShape DrumsOf(const demo::TDemoMachine &M) {
+  if (SingleCounterDrum(M)) return {84, 10, 6.5f, -0.21f, -0.03f, 11};
+  return {DrumRadius, DrumWidth, DrumWindowHalfHeight, 0, 1, 5.2f};
+}
+// The single drum: the arc of one of its 100 numbers, and its window (one
+// number wide, a little less high than the drum).
+inline float SingleDrumPitch(const DrumShape &D) { return 2 * 3.14159265f * D.Radius / 100; }
+inline float SingleDrumWindowHalfWidth(const DrumShape &D) { return SingleDrumPitch(D) / 2 + 0.3f; }
+inline float SingleDrumWindowHalfHeight(const DrumShape &D) { return D.Width / 2 - 0.5f; }
 
 // The folder name of a machine: its definition file without the extension.
 inline std::string FolderOf(const demo::TDemoMachine &M) { return M.File.substr(0, M.File.size() - 4); }
