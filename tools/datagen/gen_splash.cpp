@@ -174,7 +174,7 @@ std::vector<uint8_t> ExitPicture(const art::Font &Bold, const art::Font &Plain, 
          "AUTOMATEN, BILDER, MUSIK: EIGENBAU"}}},
       {{"THANK YOU FOR PLAYING", {"YOUR CREDIT AND YOUR SETTINGS", "ARE KEPT FOR THE NEXT GAME", ""}},
        {"DANKE F\xDCRS SPIELEN",
-        {"DEIN GUTHABEN UND DEINE EINSTELLUNGEN",
+        {"IHR GUTHABEN UND IHRE EINSTELLUNGEN",
          "BLEIBEN F\xDCR DAS N\xC4"
          "CHSTE SPIEL",
          ""}}},
