@@ -501,9 +501,23 @@ void TSoak::JudgeLever(const TSeen &B, int64_t &Account) {
       Totals.Inserted += M.Bet; // the coin that plays the game
     LeverWin = 0;
   }
-  if ((B.Phase == 40 || B.Phase == 46) && M.Phase != B.Phase) LeverWin = B.Candidate;
+  if ((B.Phase == 40 || B.Phase == 46) && M.Phase != B.Phase) {
+    LeverWin = B.Candidate;
+    // Jackpot symbols below the top bet pay a drawn number of bets. The
+    // referee's evaluation cannot know the draw the game made, so it takes
+    // the evaluation's result when it lies in the machine's range.
+    if (M.JackpotWon && !(M.JackpotMax > 0 && HighestBetStep())) {
+      const int32_t Lo = M.JackpotCodeMin, Hi = std::min<int32_t>(int32_t(M.JackpotCodeMin) + M.JackpotCodeRange - 1, 255);
+      if (M.LastWin < Lo || M.LastWin > Hi)
+        Fault("the bets of a jackpot below the top bet", Lo, M.LastWin);
+      else
+        LeverWin = M.LastWin;
+    }
+  }
   if (B.Phase == 105 && M.Phase == 47) LeverWin = std::max(M.RiskPayout, int32_t(0));
-  if (B.Phase == 48 && M.Phase != 48) {
+  // The win is paid when the flow leaves phase 48 in play; leaving play in
+  // the win pause puts the machine to rest, and the win with it.
+  if (B.Phase == 48 && M.Phase != 48 && GameState == B.State) {
     if (M.HasCreditDisplay) {
       const bool Jackpot = B.JackpotWon && M.JackpotMax > 0 && HighestBetStep();
       const int64_t W = Jackpot ? int64_t(B.Jackpot) : int64_t(LeverWin) * M.Bet;
