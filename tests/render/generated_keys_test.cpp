@@ -12,7 +12,7 @@ namespace {
 
 // The demo machines of the generated data folder.
 const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
-                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt", "ZINNKRUG.txt"};
 
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
@@ -79,7 +79,9 @@ TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
     Load(Entry);
     ASSERT_NE(SlotModel(SlotKey), nullptr) << Entry << " has no key mesh";
     const std::vector<TKey> K = Keys();
-    EXPECT_FALSE(K.empty()) << Entry;
+    // A lever machine without keys is played with the lever alone.
+    const bool Keyless = Machine.IsLeverMachine && Machine.KeyCount == 0;
+    EXPECT_NE(K.empty(), !Keyless) << Entry;
     for (const TKey &Key : K)
       ExpectOnlyKey(Key, Entry);
   }

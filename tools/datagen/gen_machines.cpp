@@ -18,6 +18,10 @@
 //                 panels and no ladder
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
+//   ZINNKRUG      plain lever machine with a coin tray and three reels,
+//                 no keys (played with the lever alone), nudges that a
+//                 win ends, counted silently, and reels that settle
+//                 forward
 // Positions are in the cabinet's units: x to the right, y up, the front at
 // negative z (the camera looks from there).
 #include <charconv>
@@ -762,11 +766,79 @@ TDemoMachine Silbertaler() {
   return M;
 }
 
+// ZINNKRUG: the plain old lever machine of a pub. A coin of 0.10 a game,
+// wins into the tray, three reels and no keys at all: it is played with
+// the lever. Its nudges are counted up silently, and a nudge that makes a
+// win ends them (no END NUDGE key). The reels settle forward after their
+// stop, never swinging back past it.
+TDemoMachine Zinnkrug() {
+  TDemoMachine M;
+  M.File = "ZINNKRUG.txt";
+  M.Name = "ZINNKRUG";
+  M.RiskAndPanel = "00";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "31210"; // 240 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 20;
+  M.WinPause = 700;
+  M.MenuLookAtHeight = 8;
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -86, M.TrayZBase = -99;
+  for (TMotion &R : M.Motion) {
+    R.Signed = false; // one side only: the side of the start phase
+    R.StartPhase = 1;
+    R.Direction = 1;
+    R.SwingsMin = 2, R.SwingsMax = 3;
+  }
+  M.Line93 = "01000000"; // the 0.10 coin
+  M.Line94 = "00000";    // no hold keys
+  M.StopAngleOffset = 11.25;
+  for (int r = 0; r < 3; ++r) M.Reels[r] = {-32.0 + 32 * r, 44, 24.5};
+  M.GlassZ = -20.8;
+  M.LookAtHeight = 8;
+  int R1[16] = {1, 2, 3, 1, 4, 2, 1, 5, 3, 1, 2, 4, 1, 3, 6, 2};
+  int R2[16] = {2, 1, 3, 4, 1, 2, 5, 1, 3, 2, 1, 4, 6, 1, 3, 2};
+  int R3[16] = {1, 3, 2, 1, 4, 3, 2, 1, 5, 2, 1, 3, 4, 6, 1, 2};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + coins; ten rows,
+  // all of which the printed win plan shows. The table returns about 0.72
+  // of the coin before the nudges.
+  long Table[] = {666050, 555030, 444020, 333012, 222010, 111006, 660008, 550006, 440004, 110002};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 29;
+  // Nudges: an up key above and a down key below each reel and two nudge
+  // lamps under the window. A win ends the nudges, so lamp 0 (the END
+  // NUDGE key's place) stays empty.
+  // A key at x 0 counts as absent, so the middle reel's keys stand just
+  // beside it.
+  for (int r = 0; r < 3; ++r) {
+    const double X = r == 1 ? 0.5 : M.Reels[r].X;
+    M.NudgeUp[r] = {X, 78, -20};
+    M.NudgeDown[r] = {X, 10, -20};
+  }
+  M.NudgeMax = 2;
+  for (int i = 1; i <= 2; ++i) M.NudgeLamps[i] = {-24.0 + 16 * i, -4, -20.4};
+  M.WinEndsNudging = true;
+  int Weights[3] = {70, 22, 8};
+  for (int i = 0; i < 3; ++i) M.NudgeWeight[i] = Weights[i];
+  M.NudgeCountStepMs = -120; // counted without a sound
+  M.Light[0] = 0.4, M.Light[1] = -0.7, M.Light[2] = 0.6;
+  M.Diffuse = 0.8, M.Ambient = 0.5;
+  M.CameraMin = 150, M.CameraMax = 300;
+  RisingTones(M);
+  return M;
+}
+
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
   static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Kleeblatt(), Messingkrone(),
-                                              Rauschgold(),  Silbertaler(), Tausendstern()};
+                                              Rauschgold(),  Silbertaler(), Tausendstern(), Zinnkrug()};
   return All;
 }
 
