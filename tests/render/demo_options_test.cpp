@@ -70,6 +70,10 @@ const std::map<std::string, TUses> &Options() {
       {"discs", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels; }},
       {"reels-3-windows",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 3; }},
+      {"reels-1-window",
+       [](const TMachine &M, const TNudgeSetup &) {
+         return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 1 && M.ReelTilt != 0;
+       }},
       {"reels-5-windows",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 5; }},
       {"reels-tilted",
@@ -107,6 +111,7 @@ const std::map<std::string, TUses> &Options() {
        [](const TMachine &M, const TNudgeSetup &) {
          return !M.IsLeverMachine && M.PanelLayout == 1 && !M.HasRiskLadder;
        }},
+      {"reel-flags-folded", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.PanelLayout == 2; }},
       {"running-light",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasRunningLights && M.RunLightCount > 0; }},
       {"win-plan", [](const TMachine &M, const TNudgeSetup &) { return M.WinPlanLampCount > 0; }},

@@ -929,6 +929,16 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     for (int w : machineart::DiscWindowsShown(M)) {
       machineart::WindowBox B = machineart::DiscReelWindow(M, w);
       WindowFrame(C, F, B.X0 - 4, B.Y0 - 4, B.X1 + 4, B.Y1 + 4, Hex(0x000000), T.Accent);
+      if (machineart::DiscReelWindows(M) == 1 && machineart::DiscReelsTilted(M)) {
+        // A single reel turning sideways: its symbols stand side by side,
+        // and the marks above and below point at the middle one.
+        for (double Side : {-1.0, 1.0}) {
+          float X = F.X((B.X0 + B.X1) / 2), Y = F.Y((B.Y0 + B.Y1) / 2 + Side * ((B.Y1 - B.Y0) / 2 + 2.6));
+          float D = F.S(2.2) * float(Side);
+          C.Polygon({{X - F.S(2.2), Y - D}, {X, Y + D * 0.3f}, {X + F.S(2.2), Y - D}}, Hex(0xFF2A1A));
+        }
+        continue;
+      }
       for (double Side : {-1.0, 1.0}) {
         float X = F.X((B.X0 + B.X1) / 2 + Side * ((B.X1 - B.X0) / 2 + 2.6)), Y = F.Y((B.Y0 + B.Y1) / 2);
         float D = F.S(2.2) * float(Side);

@@ -7,8 +7,8 @@
 //   HONIGWALZE    disc machine with three upright reels, one stop key,
 //                 the single special-game drum and a one-sided ladder of
 //                 money steps
-//   KLEEBLATT     disc machine with three upright fruit reels paid by a
-//                 win table, a ladder with two keys and a running light
+//   KLEEBLATT     disc machine with one fruit reel in one window, paid by
+//                 a win table, a ladder with two keys and a running light
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
 //   RAUSCHGOLD    lever machine with five reels, a credit display and
@@ -645,18 +645,21 @@ TDemoMachine Honigwalze() {
   return M;
 }
 
-// KLEEBLATT: a disc machine with three upright fruit reels whose wins come
-// from a win table, a ladder of money steps with two keys and a running
-// light of special games.
+// KLEEBLATT: a disc machine with a single fruit reel, turning about an
+// upright axis in one window; its win table names the first reel alone
+// (0: any), so the symbol in the window is what pays. One stop key, a
+// ladder of money steps with two keys and a running light of special
+// games. On the likelihood page the windows' flags count as the reels'
+// (panel layout 2).
 TDemoMachine Kleeblatt() {
   TDemoMachine M;
   M.File = "KLEEBLATT.txt";
   M.Name = "KLEEBLATT";
-  M.RiskAndPanel = "10";        // ladder, painted panels
-  M.ReelDisplay = "11";         // reels in three windows; reel 1 may be spun again
+  M.RiskAndPanel = "12";        // ladder, painted panels, window flags folded into reel flags
+  M.ReelDisplay = "31";         // one window: reel 1 alone; it may be spun again
   M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
   M.SpecialAndCounterRule = "10";
-  M.KeysAndStart = "31200";     // a stop key per reel, 240 ms stagger
+  M.KeysAndStart = "11200";     // one stop key, 240 ms stagger
   M.SymbolsOuter = M.SymbolsMiddle = 16;
   M.SpinSpeed = 22;
   M.WinPause = 0;
@@ -670,11 +673,11 @@ TDemoMachine Kleeblatt() {
   long Ladder[10] = {40, 80, 160, 320, 640, 5000, 10000, 20000, 30000, 50000};
   LadderColumns(M, Ladder, 10);
   M.KeyZ = -20;
-  M.Keys[0] = {-30, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {30, -66};
+  M.Keys[0] = {0, -66};
   M.Keys[5] = {-60, -66}, M.Keys[6] = {60, -66}, M.Keys[7] = {-60, -86};
   CountingDrums(M);
   const double Z = -20 + 30 + 1;
-  M.Reels[0] = {-30, 34, Z}, M.Reels[2] = {0, 34, Z}, M.Reels[3] = {30, 34, Z};
+  M.Reels[0] = {0, 34, Z};
   DiscCabinet(M);
   // Fruit: 1 cherry, 2 lemon, 3 orange, 4 plum, 5 bell, 6 bar, 7 seven.
   int R1[16] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 7, 3, 2};
@@ -685,11 +688,12 @@ TDemoMachine Kleeblatt() {
     M.Strip[1][p] = R2[p];
     M.Strip[2][p] = Pair(R3[p], 0);
   }
-  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any).
-  long Table[] = {77750, 66640, 55530, 44420, 33316, 22212, 11108, 11004, 10002};
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any): the
+  // first reel alone decides.
+  long Table[] = {70010, 60006, 50004, 40002, 10001};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
-  M.ExtraWin[0] = 777000 + 10; // three sevens add 10 special games
-  M.ExtraWin[1] = 666000 + 5;  // three bars add 5
+  M.ExtraWin[0] = 700000 + 5; // a seven adds 5 special games
+  M.ExtraWin[1] = 600000 + 3; // a bar adds 3
   M.SpecialGameWin = 6;
   M.RunLightZ = -20.6;
   int Values[8] = {5, 10, 20, 5, 10, 30, 5, 50};
