@@ -67,6 +67,11 @@ const std::vector<TMachineArt> &Machines() {
        {"AUTOMAT", "ROOM", "GLAS", "HEBEL", "SPWALZE", "TASTER", "PLAYCOIN", "COIN", "RUCKWAND", "NUDGE", "NUDGEUP",
         "NUDGEDN", "ENDNUDGE"},
        {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "ROOM.K7G", "BACK.K7G", "SPHERE.K7G", "SPHERE2.K7G"}},
+      {"ZUCKERRAD",
+       false,
+       {"AUTOMAT", "WAND", "GLAS", "GELDFACH", "TASTER", "SCHEIBE", "RUCKWAND", "CASHOUT", "EINWURF", "MUNZAEIN",
+        "WALZE", "WALZEBIG"},
+       {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "BACK.K7G", "SPHERE.K7G"}},
   };
   return M;
 }

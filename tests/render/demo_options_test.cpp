@@ -67,7 +67,9 @@ const std::map<std::string, TUses> &Options() {
       {"ladder-at-few-games",
        [](const TMachine &M, const TNudgeSetup &) { return M.HasRiskLadder && M.RiskEntryMaxCounter > 0; }},
       // Disc machines.
-      {"discs", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels; }},
+      {"discs", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels && M.ReelWindows == 3; }},
+      {"middle-disc-alone",
+       [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels && M.ReelWindows == 1; }},
       {"reels-3-windows",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 3; }},
       {"reels-1-window",

@@ -597,6 +597,7 @@ Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "HONIGWALZE") return {Hex(0x7A3A08), Hex(0x1E0A02), Hex(0xFFC84A), Hex(0xFFF4E0), Hex(0xFFA030)};
   if (M.Name == "KLEEBLATT") return {Hex(0x0A5A2A), Hex(0x02160A), Hex(0xFFE05A), Hex(0xFFFFFF), Hex(0x8AFF8A)};
   if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
+  if (M.Name == "ZUCKERRAD") return {Hex(0x9A1A5A), Hex(0x2A0418), Hex(0xFFE0F0), Hex(0xFFFFFF), Hex(0xFF9AD0)};
   if (M.Name == "ZINNKRUG") return {Hex(0x8A2A12), Hex(0x240804), Hex(0xDCE2E8), Hex(0xFFF8E8), Hex(0xFFB060)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
@@ -908,8 +909,8 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
           Label(C, F, "-", X, Y, Icon * 0.8, Hex(0xCCCCCC));
           continue;
         }
-        C.DrawInto(artsym::ReelSymbol(Sym[r], false, 96), F.X(X - Icon / 2), F.Y(Y + Icon / 2), F.X(X + Icon / 2),
-                   F.Y(Y - Icon / 2));
+        C.DrawInto(Reels ? artsym::ReelSymbol(Sym[r], false, 96) : artsym::DiscSymbol(Sym[r], 96), F.X(X - Icon / 2),
+                   F.Y(Y + Icon / 2), F.X(X + Icon / 2), F.Y(Y - Icon / 2));
         if (F.L) F.L->Labels.push_back({X - Icon / 2, Y - Icon / 2, X + Icon / 2, Y + Icon / 2, "symbol"});
       }
       char T2[32];
@@ -946,8 +947,14 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
       }
     }
   } else {
+    if (machineart::DiscsShown(M).size() == 1) {
+      // The disc alone: what it pays, under its window.
+      Plate(C, F, -34, -22, 34, -6, Hex(0x000000, 0.5f), T.Accent, "rule");
+      Label(C, F, "DER BETRAG IM FENSTER", 0, -11, 3.6, T.Ink, 64);
+      Label(C, F, "WIRD GEWONNEN", 0, -17, 3.6, T.Accent, 64);
+    }
     // Disc windows: frames and the marks of the two lines.
-    for (int r = 0; r < 3; ++r) {
+    for (int r : machineart::DiscsShown(M)) {
       double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
       double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
       WindowFrame(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,

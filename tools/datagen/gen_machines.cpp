@@ -22,9 +22,14 @@
 //                 no keys (played with the lever alone), nudges that a
 //                 win ends, counted silently, and reels that settle
 //                 forward
+//   ZUCKERRAD     disc machine with the middle disc alone in one window,
+//                 the amount in it paid by a win table; credit drums and
+//                 special games, no ladder
 // Positions are in the cabinet's units: x to the right, y up, the front at
 // negative z (the camera looks from there).
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -838,11 +843,54 @@ TDemoMachine Zinnkrug() {
   return M;
 }
 
+// ZUCKERRAD: a disc machine of one disc. Only the middle disc turns behind
+// its window, large and alone; it shows amounts of 0.10 to 0.90, and its
+// win table names the middle disc alone (0: any), so the amount in the
+// window is won. A 0.90 adds special games. One stop key, credit drums and
+// a pair of special-game drums, no ladder.
+TDemoMachine Zuckerrad() {
+  TDemoMachine M;
+  M.File = "ZUCKERRAD.txt";
+  M.Name = "ZUCKERRAD";
+  M.RiskAndPanel = "00";        // no ladder, painted panels
+  M.ReelDisplay = "40";         // the middle disc alone; no respin
+  M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
+  M.SpecialAndCounterRule = "10";
+  M.KeysAndStart = "11000";     // one stop key, 200 ms stagger
+  M.SymbolsOuter = M.SymbolsMiddle = 20;
+  M.SpinSpeed = 16;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  Cells(M, false);
+  M.Line93 = "160", M.Line94 = "400"; // reaction delay 160..399 ms
+  M.SpecialGamesMax = 100;
+  M.KeyZ = -20;
+  M.Keys[0] = {0, -66};
+  CountingDrums(M);
+  // The outer discs are never shown; the middle one stands in the middle.
+  M.Reels[0] = {-34, -6, -16.5}, M.Reels[1] = {0, 6, -16.5}, M.Reels[2] = {34, -6, -16.5};
+  DiscCabinet(M);
+  // Amounts in 10-cent units, 0 a blank.
+  int Mid[20] = {1, 0, 2, 1, 3, 1, 1, 0, 1, 2, 1, 1, 4, 0, 1, 2, 1, 5, 1, 9};
+  for (int p = 0; p < 20; ++p) M.Strip[1][p] = Mid[p];
+  for (int p = 0; p < 20; ++p) M.Strip[0][p] = M.Strip[2][p] = Pair(p % 2, p % 2);
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units: the middle
+  // disc's amount is won. The plain game returns about 0.9 of the stake.
+  int Rows = 0;
+  for (int b = 1; b <= 9; ++b)
+    if (std::find(std::begin(Mid), std::end(Mid), b) != std::end(Mid)) M.WinTable[Rows++] = b * 1000L + b;
+  M.ExtraWin[0] = 90000 + 3; // a 0.90 adds 3 special games
+  M.SpecialGameWin = 2;
+  M.Diffuse = 0.9, M.Ambient = 0.5;
+  RisingTones(M);
+  return M;
+}
+
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
   static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Kleeblatt(), Messingkrone(),
-                                              Rauschgold(),  Silbertaler(), Tausendstern(), Zinnkrug()};
+                                              Rauschgold(),  Silbertaler(), Tausendstern(), Zinnkrug(), Zuckerrad()};
   return All;
 }
 
