@@ -62,6 +62,16 @@ const std::vector<TMachineArt> &Machines() {
        {"AUTOMAT", "WAND", "GLAS", "RISKINFO", "GELDFACH", "RISIKO", "TASTER", "SCHEIBE", "RUCKWAND", "CASHOUT",
         "EINWURF", "MUNZAEIN", "WALZE", "WALZEBIG", "Z100", "Z9", "Z2", "ZRISIKO", "ZRISKRN", "ZGOLD"},
        {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "RLICHTER.K7G", "RLichtRn.K7G", "BACK.K7G", "SPHERE.K7G"}},
+      {"ZINNKRUG",
+       true,
+       {"AUTOMAT", "ROOM", "GLAS", "HEBEL", "SPWALZE", "TASTER", "PLAYCOIN", "COIN", "RUCKWAND", "NUDGE", "NUDGEUP",
+        "NUDGEDN", "ENDNUDGE"},
+       {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "ROOM.K7G", "BACK.K7G", "SPHERE.K7G", "SPHERE2.K7G"}},
+      {"ZUCKERRAD",
+       false,
+       {"AUTOMAT", "WAND", "GLAS", "GELDFACH", "TASTER", "SCHEIBE", "RUCKWAND", "CASHOUT", "EINWURF", "MUNZAEIN",
+        "WALZE", "WALZEBIG"},
+       {"SCHEIBEN.K7G", "GLAS.K7P", "LICHTER.K7G", "BACK.K7G", "SPHERE.K7G"}},
   };
   return M;
 }

@@ -107,7 +107,7 @@ TEST_F(Loading, OneStepPerFrameThenTheLanguagePageOfAFirstStart) {
   EXPECT_EQ(R.Value("exits"), "3");
   EXPECT_EQ(R.Value("exitsecs"), "4");
   EXPECT_EQ(R.Value("lastsecs"), "6");
-  EXPECT_EQ(R.Value("machines"), "7");
+  EXPECT_EQ(R.Value("machines"), "9");
   EXPECT_EQ(R.Value("first"), "FUNKELFUCHS.txt");
   EXPECT_EQ(R.Value("cursor"), "32");
   EXPECT_EQ(R.Value("hotspot"), "-2,-2");
@@ -252,7 +252,7 @@ TEST_F(Loading, ABrokenMachineDefinitionGivesWayToTheNextMachine) {
   EXPECT_NE(R.Stderr.find("FUNKELFUCHS"), std::string::npos) << "the broken file is named";
 
   for (const char *M : {"FUNKELFUCHS.txt", "HONIGWALZE.txt", "KLEEBLATT.txt", "MESSINGKRONE.txt", "RAUSCHGOLD.txt",
-                        "SILBERTALER.txt", "TAUSENDSTERN.txt"})
+                        "SILBERTALER.txt", "TAUSENDSTERN.txt", "ZINNKRUG.txt", "ZUCKERRAD.txt"})
     WriteDataList(Dir.Path, std::string("Machines\\") + M, {"0"});
   R = Run();
   EXPECT_EQ(R.Status, 1);

@@ -223,7 +223,7 @@ void RunBoth(const TRunOptions &O) {
   EXPECT_NEAR(T2 - T3, 4000, 2 * O.FrameMs);
   EXPECT_NEAR(T1 - T2, 4000, 2 * O.FrameMs);
   EXPECT_GE(std::stoll("0" + First.Value("closed.at")) - T1, 6000);
-  EXPECT_EQ(First.Value("machine"), "6") << "the last machine, the disc machine TAUSENDSTERN, was chosen";
+  EXPECT_EQ(First.Value("machine"), "8") << "the last machine, the disc machine ZUCKERRAD, was chosen";
   EXPECT_TRUE(testsupport::Exists(Dir.Path + "/DATAS/FIRSTINT.CFG")) << "the settings were written";
 
   if (::testing::Test::HasFailure() || std::getenv("ZK_SHOW_RUNS"))

@@ -39,16 +39,26 @@ const std::map<std::string, TUses> &Options() {
       {"whole-bets-only",
        [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HighBetSteps && !M.LowBetSteps; }},
       {"hold-keys", [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldKeys; }},
-      {"win-clears-holds", [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.WinClearsHolds; }},
+      {"no-hold-keys", [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && !M.HoldKeys; }},
+      // The hold rules count only where there are hold keys.
+      {"win-clears-holds",
+       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldKeys && M.WinClearsHolds; }},
       {"holds-after-unheld-game",
-       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldsAfterUnheldGame; }},
+       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldKeys && M.HoldsAfterUnheldGame; }},
       {"holds-alternate",
-       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && !M.HoldsAfterUnheldGame; }},
+       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldKeys && !M.HoldsAfterUnheldGame; }},
       {"holds-survive-bet-change",
-       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldsSurviveBetChange; }},
+       [](const TMachine &M, const TNudgeSetup &) { return M.IsLeverMachine && M.HoldKeys && M.HoldsSurviveBetChange; }},
       {"neutral-wall", [](const TMachine &M, const TNudgeSetup &) { return M.NeutralWall != 0; }},
       {"nudges", [](const TMachine &, const TNudgeSetup &N) { return N.NudgeMax > 0; }},
       {"end-nudge-key", [](const TMachine &, const TNudgeSetup &N) { return N.NudgeMax > 0 && !N.WinEndsNudging; }},
+      {"win-ends-nudging", [](const TMachine &, const TNudgeSetup &N) { return N.NudgeMax > 0 && N.WinEndsNudging; }},
+      {"silent-nudge-count", [](const TMachine &, const TNudgeSetup &N) { return N.NudgeMax > 0 && N.NudgeCountStepMs < 0; }},
+      // Reels: the swing after the stop (the three blocks of the file).
+      {"one-sided-swings",
+       [](const TMachine &, const TNudgeSetup &) {
+         return !ReelMotion[0].SignedSwing || !ReelMotion[1].SignedSwing || !ReelMotion[2].SignedSwing;
+       }},
       // Ladders.
       {"risk-ladder", [](const TMachine &M, const TNudgeSetup &) { return M.HasRiskLadder && M.RiskSteps > 0; }},
       {"two-risk-keys", [](const TMachine &M, const TNudgeSetup &) { return M.HasRiskLadder && M.HasTwoRiskKeys; }},
@@ -57,9 +67,15 @@ const std::map<std::string, TUses> &Options() {
       {"ladder-at-few-games",
        [](const TMachine &M, const TNudgeSetup &) { return M.HasRiskLadder && M.RiskEntryMaxCounter > 0; }},
       // Disc machines.
-      {"discs", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels; }},
+      {"discs", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels && M.ReelWindows == 3; }},
+      {"middle-disc-alone",
+       [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && !M.HasReels && M.ReelWindows == 1; }},
       {"reels-3-windows",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 3; }},
+      {"reels-1-window",
+       [](const TMachine &M, const TNudgeSetup &) {
+         return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 1 && M.ReelTilt != 0;
+       }},
       {"reels-5-windows",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasReels && M.ReelWindows == 5; }},
       {"reels-tilted",
@@ -97,6 +113,7 @@ const std::map<std::string, TUses> &Options() {
        [](const TMachine &M, const TNudgeSetup &) {
          return !M.IsLeverMachine && M.PanelLayout == 1 && !M.HasRiskLadder;
        }},
+      {"reel-flags-folded", [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.PanelLayout == 2; }},
       {"running-light",
        [](const TMachine &M, const TNudgeSetup &) { return !M.IsLeverMachine && M.HasRunningLights && M.RunLightCount > 0; }},
       {"win-plan", [](const TMachine &M, const TNudgeSetup &) { return M.WinPlanLampCount > 0; }},
@@ -205,6 +222,7 @@ protected:
     for (const std::string &Entry : List) {
       Machine = TMachine{};
       NudgeSetup = TNudgeSetup{};
+      for (TReelMotion &R : ReelMotion) R = TReelMotion{};
       LoadDefinition(Entry);
       Game.LoadMachineGraphics(false, true);
       const std::string Name = Entry.substr(0, Entry.size() - 4);

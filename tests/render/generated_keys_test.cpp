@@ -12,7 +12,7 @@ namespace {
 
 // The demo machines of the generated data folder.
 const char *const DemoEntries[] = {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
-                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+                                   "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt", "ZINNKRUG.txt", "ZUCKERRAD.txt"};
 
 class GeneratedKeysTest : public gametest::GeneratedMachineFixture {
 protected:
@@ -79,7 +79,13 @@ TEST_F(GeneratedKeysTest, ARayThroughAKeySetsItsFlagAndNothingElse) {
     Load(Entry);
     ASSERT_NE(SlotModel(SlotKey), nullptr) << Entry << " has no key mesh";
     const std::vector<TKey> K = Keys();
-    EXPECT_FALSE(K.empty()) << Entry;
+    // Nothing to aim at: a lever machine without keys (played with the
+    // lever alone), or a disc machine whose only key is its single stop
+    // key (which flags no reel while none can be stopped).
+    const TMachine &M = Machine;
+    const bool Nothing =
+        M.IsLeverMachine ? M.KeyCount == 0 : M.KeyCount == 1 && !M.HasRiskLadder && !M.HasRunningLights;
+    EXPECT_EQ(K.empty(), Nothing) << Entry;
     for (const TKey &Key : K)
       ExpectOnlyKey(Key, Entry);
   }
@@ -92,11 +98,14 @@ TEST_F(GeneratedKeysTest, InTheLikelihoodCalculationARayThroughAReelOrDiscSetsIt
     GameState = GameStateLikelihood;
     // The carriers at their positions and their flags: lever reels and
     // discs by reel; a disc machine's reels by window (windows 1, 3, 4 of
-    // three windows report as 25, 26, 27).
+    // three windows report as 25, 26, 27; one window shows reel 1 or the
+    // middle disc).
     std::vector<std::pair<int, int>> Carriers;
     const int Reels = M.IsLeverMachine ? (M.ReelCount > 3 ? (M.ReelCount == 5 ? 5 : 4) : 3) : 3;
     if (!M.IsLeverMachine && M.HasReels && M.ReelWindows == 3)
       Carriers = {{0, 25}, {2, 26}, {3, 27}};
+    else if (!M.IsLeverMachine && !M.HasReels && M.ReelWindows == 1)
+      Carriers = {{1, 26}}; // the middle disc alone
     else
       for (int r = 0; r < (!M.IsLeverMachine && M.HasReels ? int(M.ReelWindows) : Reels); ++r) Carriers.push_back({r, 25 + r});
     for (const auto &[r, Flag] : Carriers) {

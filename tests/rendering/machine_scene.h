@@ -47,7 +47,7 @@ inline std::string BuildFolder() {
 // The demo machines' definition files, in the data folder's order.
 inline std::vector<std::string> DemoMachines() {
   return {"FUNKELFUCHS.txt", "HONIGWALZE.txt",  "KLEEBLATT.txt",   "MESSINGKRONE.txt",
-          "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt"};
+          "RAUSCHGOLD.txt",  "SILBERTALER.txt", "TAUSENDSTERN.txt", "ZINNKRUG.txt", "ZUCKERRAD.txt"};
 }
 
 // An engine of Width x Height in a window of Video (which becomes the video

@@ -240,11 +240,13 @@ TEST_F(MenuFramesTest, WalkOverThePagesAndARestart) {
 // Escape or its back line.
 TEST_F(MenuFramesTest, MachinePageAndTheGameModes) {
   const uint8_t Play = GameStatePlay, Like = GameStateLikelihood, Sim = GameStateSimulation;
-  // The seven demo machines sorted, TAUSENDSTERN (a disc machine with the
+  // The nine demo machines sorted, ZUCKERRAD (a disc machine with the
   // competition) the last: round them all, and back from the first to it.
   const std::vector<TAct> Acts = {
       {TAct::Left, 1, PageMain, M},
       {TAct::Left, 2, PageMachine, M},
+      {TAct::Right, 3, PageMachine, M},
+      {TAct::Right, 3, PageMachine, M},
       {TAct::Right, 3, PageMachine, M},
       {TAct::Right, 3, PageMachine, M},
       {TAct::Right, 3, PageMachine, M},
@@ -270,7 +272,7 @@ TEST_F(MenuFramesTest, MachinePageAndTheGameModes) {
   std::vector<TSeen> Seen;
   EXPECT_EQ(Run(Acts, Seen), 0);
   Expect(Acts, Seen);
-  const uint8_t Machines[] = {0, 0, 1, 2, 3, 4, 5, 6, 0, 6};
+  const uint8_t Machines[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 8};
   ASSERT_GE(Seen.size(), std::size(Machines));
   for (size_t i = 0; i < std::size(Machines); ++i)
     EXPECT_EQ(Seen[i].Machine, Machines[i]) << i;

@@ -593,7 +593,7 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
       Holes.push_back({B.X0, B.Y0, B.X1, B.Y1, 2.5f});
     }
   } else {
-    for (int r = 0; r < 3; ++r) {
+    for (int r : machineart::DiscsShown(M)) {
       float Cx = float(M.Reels[r].X), Cy = float(M.Reels[r].Y);
       Holes.push_back({Cx - machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowLow,
                        Cx + machineart::DiscWindowHalfWidth, Cy + R * machineart::DiscWindowHigh,
@@ -626,7 +626,9 @@ void DiscMeshes(datagen::DataWriter &W, const TDemoMachine &M) {
   for (const Hole &H : Windows)
     Gx0 = std::min(Gx0, H.X0), Gy0 = std::min(Gy0, H.Y0), Gx1 = std::max(Gx1, H.X1), Gy1 = std::max(Gy1, H.Y1);
   Object G = Named("GLASS");
-  FrontRect(G, std::min(-50.0f, Gx0 - 3), Gy0 - 3, std::max(50.0f, Gx1 + 3), Gy1 + 3, 0, machineart::Glass);
+  // One window has its own pane; several share one at least 100 wide.
+  const float Least = Windows.size() == 1 ? 0.0f : 50.0f;
+  FrontRect(G, std::min(-Least, Gx0 - 3), Gy0 - 3, std::max(Least, Gx1 + 3), Gy1 + 3, 0, machineart::Glass);
   W.WriteScrambled(Dir + "GLAS.K7M", One(G));
   if (Reels) {
     W.WriteScrambled(Dir + "SPWALZE.K7M", One(Reel(machineart::DiscReelRadius, machineart::DiscReelWidth(M),

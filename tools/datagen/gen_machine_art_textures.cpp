@@ -597,6 +597,8 @@ Theme ThemeOf(const TDemoMachine &M) {
   if (M.Name == "HONIGWALZE") return {Hex(0x7A3A08), Hex(0x1E0A02), Hex(0xFFC84A), Hex(0xFFF4E0), Hex(0xFFA030)};
   if (M.Name == "KLEEBLATT") return {Hex(0x0A5A2A), Hex(0x02160A), Hex(0xFFE05A), Hex(0xFFFFFF), Hex(0x8AFF8A)};
   if (M.Name == "SILBERTALER") return {Hex(0x5A1A5A), Hex(0x120418), Hex(0xE8ECF8), Hex(0xFFFFFF), Hex(0xFF8AE0)};
+  if (M.Name == "ZUCKERRAD") return {Hex(0x9A1A5A), Hex(0x2A0418), Hex(0xFFE0F0), Hex(0xFFFFFF), Hex(0xFF9AD0)};
+  if (M.Name == "ZINNKRUG") return {Hex(0x8A2A12), Hex(0x240804), Hex(0xDCE2E8), Hex(0xFFF8E8), Hex(0xFFB060)};
   return {Hex(0x16247A), Hex(0x040818), Hex(0xFFD23A), Hex(0xFFFFFF), Hex(0x9A6AFF)};
 }
 
@@ -723,10 +725,13 @@ void LeverWinPlan(Canvas &C, const FrontMap &F, const TDemoMachine &M, bool Crow
   }
 }
 
+// The crown stands for symbol 6 on the machine named after it.
+bool CrownSymbols(const TDemoMachine &M) { return M.Name == "MESSINGKRONE 4"; }
+
 // The front picture of a lever machine.
 void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
   Theme T = ThemeOf(M);
-  const bool Crown = M.NudgeMax > 0;
+  const bool Crown = CrownSymbols(M);
   const bool CreditDisplay = M.JackpotMax > 0;
   C.VGradient(0, 0, float(C.W), float(C.H), T.Top, T.Bottom);
   // Rays from behind the header and a scatter of sparkles.
@@ -825,10 +830,14 @@ void LeverFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
       Part(F, M.NudgeDown[r].X, M.NudgeDown[r].Y, 10, 10, "nudge key");
     }
     for (int i = 1; i <= M.NudgeMax; ++i) Part(F, M.NudgeLamps[i].X, M.NudgeLamps[i].Y, 8, 8, "nudge lamp");
-    if (M.NudgeMax > 0) Part(F, M.NudgeLamps[0].X, M.NudgeLamps[0].Y, 12.5, 12.5, "end nudge key");
+    if (M.NudgeMax > 0 && !M.WinEndsNudging) Part(F, M.NudgeLamps[0].X, M.NudgeLamps[0].Y, 12.5, 12.5, "end nudge key");
     Label(C, F, "TIPPS", -50, -4, 4.4, T.Accent);
     Plate(C, F, -24, -9, 24, 1, Hex(0x000000, 0.6f), T.Accent, "nudge lamps");
-    Label(C, F, "TIPP", 0, 84.5, 3.6, T.Accent);
+    // "TIPP" over the middle, above an up key that stands there.
+    double TippY = 84.5;
+    for (int r = 0; r < Reels; ++r)
+      if (std::abs(M.NudgeUp[r].X) < 8) TippY = std::max(TippY, M.NudgeUp[r].Y + 8.2);
+    Label(C, F, "TIPP", 0, TippY, 3.6, T.Accent);
     LeverWinPlan(C, F, M, Crown, -66, 66, -85, -37);
   }
   if (M.Keys[0].X != 0 || M.Keys[0].Y != 0) Label(C, F, "HALTEN", 0, -33, 3.2, Hex(0xFFFFFF, 0.8f));
@@ -900,8 +909,8 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
           Label(C, F, "-", X, Y, Icon * 0.8, Hex(0xCCCCCC));
           continue;
         }
-        C.DrawInto(artsym::ReelSymbol(Sym[r], false, 96), F.X(X - Icon / 2), F.Y(Y + Icon / 2), F.X(X + Icon / 2),
-                   F.Y(Y - Icon / 2));
+        C.DrawInto(Reels ? artsym::ReelSymbol(Sym[r], false, 96) : artsym::DiscSymbol(Sym[r], 96), F.X(X - Icon / 2),
+                   F.Y(Y + Icon / 2), F.X(X + Icon / 2), F.Y(Y - Icon / 2));
         if (F.L) F.L->Labels.push_back({X - Icon / 2, Y - Icon / 2, X + Icon / 2, Y + Icon / 2, "symbol"});
       }
       char T2[32];
@@ -921,6 +930,16 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
     for (int w : machineart::DiscWindowsShown(M)) {
       machineart::WindowBox B = machineart::DiscReelWindow(M, w);
       WindowFrame(C, F, B.X0 - 4, B.Y0 - 4, B.X1 + 4, B.Y1 + 4, Hex(0x000000), T.Accent);
+      if (machineart::DiscReelWindows(M) == 1 && machineart::DiscReelsTilted(M)) {
+        // A single reel turning sideways: its symbols stand side by side,
+        // and the marks above and below point at the middle one.
+        for (double Side : {-1.0, 1.0}) {
+          float X = F.X((B.X0 + B.X1) / 2), Y = F.Y((B.Y0 + B.Y1) / 2 + Side * ((B.Y1 - B.Y0) / 2 + 2.6));
+          float D = F.S(2.2) * float(Side);
+          C.Polygon({{X - F.S(2.2), Y - D}, {X, Y + D * 0.3f}, {X + F.S(2.2), Y - D}}, Hex(0xFF2A1A));
+        }
+        continue;
+      }
       for (double Side : {-1.0, 1.0}) {
         float X = F.X((B.X0 + B.X1) / 2 + Side * ((B.X1 - B.X0) / 2 + 2.6)), Y = F.Y((B.Y0 + B.Y1) / 2);
         float D = F.S(2.2) * float(Side);
@@ -928,8 +947,14 @@ void DiscFront(Canvas &C, const FrontMap &F, const TDemoMachine &M) {
       }
     }
   } else {
+    if (machineart::DiscsShown(M).size() == 1) {
+      // The disc alone: what it pays, under its window.
+      Plate(C, F, -34, -22, 34, -6, Hex(0x000000, 0.5f), T.Accent, "rule");
+      Label(C, F, "DER BETRAG IM FENSTER", 0, -11, 3.6, T.Ink, 64);
+      Label(C, F, "WIRD GEWONNEN", 0, -17, 3.6, T.Accent, 64);
+    }
     // Disc windows: frames and the marks of the two lines.
-    for (int r = 0; r < 3; ++r) {
+    for (int r : machineart::DiscsShown(M)) {
       double Cx = M.Reels[r].X, Cy = M.Reels[r].Y, R = machineart::DiscRadius;
       double Y0 = Cy + R * machineart::DiscWindowLow, Y1 = Cy + R * machineart::DiscWindowHigh;
       WindowFrame(C, F, Cx - machineart::DiscWindowHalfWidth - 4, Y0 - 4, Cx + machineart::DiscWindowHalfWidth + 4, Y1 + 4,
@@ -1306,7 +1331,7 @@ void Generate(datagen::DataWriter &W) {
     const std::string Dir = machineart::FolderOf(M);
     const bool Lever = machineart::IsLever(M);
     Save(W, Dir, "SCHEIBEN.K7G",
-         Lever ? LeverReelAtlas(M, M.NudgeMax > 0) : machineart::DiscHasReels(M) ? DiscReelAtlas(M) : DiscAtlas(M),
+         Lever ? LeverReelAtlas(M, CrownSymbols(M)) : machineart::DiscHasReels(M) ? DiscReelAtlas(M) : DiscAtlas(M),
          false);
     Save(W, Dir, "GLAS.K7P", Body(M), true);
     Save(W, Dir, "LICHTER.K7G", Lever ? LeverLamps(M) : DiscLamps(M), false);
@@ -1319,6 +1344,8 @@ void Generate(datagen::DataWriter &W) {
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1E4A2A), Hex(0x2E6A3A), Hex(0x8A5A2A), Hex(0x3A200A)), false);
       else if (M.Name == "RAUSCHGOLD")
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x1A3A2A), Hex(0x2A4E3A), Hex(0x7A5A2A), Hex(0x32200A)), false);
+      else if (M.Name == "ZINNKRUG")
+        Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x4A3A22), Hex(0x5E4A2E), Hex(0x6A4A2A), Hex(0x2A1A0A)), false);
       else
         Save(W, Dir, "ROOM.K7G", RoomAtlas(Hex(0x5A1A14), Hex(0x7A2A1E), Hex(0x9A6A3A), Hex(0x4A2A12)), false);
     } else {

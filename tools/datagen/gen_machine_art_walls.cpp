@@ -69,6 +69,10 @@ void Generate(datagen::DataWriter &W) {
       C = PubWall(Hex(0x4A2A14), Hex(0x5E3A1E), Hex(0x7A4A22), Hex(0x32180A), true);
     else if (M.Name == "KLEEBLATT")
       C = PubWall(Hex(0x1A3A1A), Hex(0x2A4E2A), Hex(0x7A4A22), Hex(0x32180A), true);
+    else if (M.Name == "ZUCKERRAD")
+      C = PubWall(Hex(0x4A1A2A), Hex(0x5E2A3A), Hex(0x7A4A22), Hex(0x32180A), true);
+    else if (M.Name == "ZINNKRUG")
+      C = PubWall(Hex(0x4A3A22), Hex(0x5E4A2E), Hex(0x6A4A2A), Hex(0x2A1A0A), false);
     else if (M.Name == "SILBERTALER")
       C = PubWall(Hex(0x3A1A3A), Hex(0x4E2A4E), Hex(0x7A4A22), Hex(0x32180A), true);
     else if (machineart::IsLever(M))

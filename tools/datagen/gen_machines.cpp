@@ -7,8 +7,8 @@
 //   HONIGWALZE    disc machine with three upright reels, one stop key,
 //                 the single special-game drum and a one-sided ladder of
 //                 money steps
-//   KLEEBLATT     disc machine with three upright fruit reels paid by a
-//                 win table, a ladder with two keys and a running light
+//   KLEEBLATT     disc machine with one fruit reel in one window, paid by
+//                 a win table, a ladder with two keys and a running light
 //   MESSINGKRONE  lever machine with a coin tray, four reels, holds and
 //                 nudges with an END NUDGE key, no ladder
 //   RAUSCHGOLD    lever machine with five reels, a credit display and
@@ -18,9 +18,18 @@
 //                 panels and no ladder
 //   TAUSENDSTERN  disc machine: discs, special games, win plan, series
 //                 lamps, running light, risk ladder with tones
+//   ZINNKRUG      plain lever machine with a coin tray and three reels,
+//                 no keys (played with the lever alone), nudges that a
+//                 win ends, counted silently, and reels that settle
+//                 forward
+//   ZUCKERRAD     disc machine with the middle disc alone in one window,
+//                 the amount in it paid by a win table; credit drums and
+//                 special games, no ladder
 // Positions are in the cabinet's units: x to the right, y up, the front at
 // negative z (the camera looks from there).
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -641,18 +650,21 @@ TDemoMachine Honigwalze() {
   return M;
 }
 
-// KLEEBLATT: a disc machine with three upright fruit reels whose wins come
-// from a win table, a ladder of money steps with two keys and a running
-// light of special games.
+// KLEEBLATT: a disc machine with a single fruit reel, turning about an
+// upright axis in one window; its win table names the first reel alone
+// (0: any), so the symbol in the window is what pays. One stop key, a
+// ladder of money steps with two keys and a running light of special
+// games. On the likelihood page the windows' flags count as the reels'
+// (panel layout 2).
 TDemoMachine Kleeblatt() {
   TDemoMachine M;
   M.File = "KLEEBLATT.txt";
   M.Name = "KLEEBLATT";
-  M.RiskAndPanel = "10";        // ladder, painted panels
-  M.ReelDisplay = "11";         // reels in three windows; reel 1 may be spun again
+  M.RiskAndPanel = "12";        // ladder, painted panels, window flags folded into reel flags
+  M.ReelDisplay = "31";         // one window: reel 1 alone; it may be spun again
   M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
   M.SpecialAndCounterRule = "10";
-  M.KeysAndStart = "31200";     // a stop key per reel, 240 ms stagger
+  M.KeysAndStart = "11200";     // one stop key, 240 ms stagger
   M.SymbolsOuter = M.SymbolsMiddle = 16;
   M.SpinSpeed = 22;
   M.WinPause = 0;
@@ -666,11 +678,11 @@ TDemoMachine Kleeblatt() {
   long Ladder[10] = {40, 80, 160, 320, 640, 5000, 10000, 20000, 30000, 50000};
   LadderColumns(M, Ladder, 10);
   M.KeyZ = -20;
-  M.Keys[0] = {-30, -66}, M.Keys[1] = {0, -66}, M.Keys[2] = {30, -66};
+  M.Keys[0] = {0, -66};
   M.Keys[5] = {-60, -66}, M.Keys[6] = {60, -66}, M.Keys[7] = {-60, -86};
   CountingDrums(M);
   const double Z = -20 + 30 + 1;
-  M.Reels[0] = {-30, 34, Z}, M.Reels[2] = {0, 34, Z}, M.Reels[3] = {30, 34, Z};
+  M.Reels[0] = {0, 34, Z};
   DiscCabinet(M);
   // Fruit: 1 cherry, 2 lemon, 3 orange, 4 plum, 5 bell, 6 bar, 7 seven.
   int R1[16] = {1, 2, 3, 1, 4, 2, 5, 1, 3, 6, 2, 1, 4, 7, 3, 2};
@@ -681,11 +693,12 @@ TDemoMachine Kleeblatt() {
     M.Strip[1][p] = R2[p];
     M.Strip[2][p] = Pair(R3[p], 0);
   }
-  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any).
-  long Table[] = {77750, 66640, 55530, 44420, 33316, 22212, 11108, 11004, 10002};
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units (0: any): the
+  // first reel alone decides.
+  long Table[] = {70010, 60006, 50004, 40002, 10001};
   for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
-  M.ExtraWin[0] = 777000 + 10; // three sevens add 10 special games
-  M.ExtraWin[1] = 666000 + 5;  // three bars add 5
+  M.ExtraWin[0] = 700000 + 5; // a seven adds 5 special games
+  M.ExtraWin[1] = 600000 + 3; // a bar adds 3
   M.SpecialGameWin = 6;
   M.RunLightZ = -20.6;
   int Values[8] = {5, 10, 20, 5, 10, 30, 5, 50};
@@ -762,11 +775,122 @@ TDemoMachine Silbertaler() {
   return M;
 }
 
+// ZINNKRUG: the plain old lever machine of a pub. A coin of 0.10 a game,
+// wins into the tray, three reels and no keys at all: it is played with
+// the lever. Its nudges are counted up silently, and a nudge that makes a
+// win ends them (no END NUDGE key). The reels settle forward after their
+// stop, never swinging back past it.
+TDemoMachine Zinnkrug() {
+  TDemoMachine M;
+  M.File = "ZINNKRUG.txt";
+  M.Name = "ZINNKRUG";
+  M.RiskAndPanel = "00";
+  M.ReelDisplay = "11";
+  M.CountersAndRules = "03";
+  M.SpecialAndCounterRule = "00";
+  M.KeysAndStart = "31210"; // 240 ms between the reel starts
+  M.SymbolsOuter = M.SymbolsMiddle = 16;
+  M.SpinSpeed = 20;
+  M.WinPause = 700;
+  M.MenuLookAtHeight = 8;
+  M.TrayXMin = -38, M.TrayXMax = 38, M.TrayYMin = -31, M.TrayYMax = -23, M.TrayZMax = -86, M.TrayZBase = -99;
+  for (TMotion &R : M.Motion) {
+    R.Signed = false; // one side only: the side of the start phase
+    R.StartPhase = 1;
+    R.Direction = 1;
+    R.SwingsMin = 2, R.SwingsMax = 3;
+  }
+  M.Line93 = "01000000"; // the 0.10 coin
+  M.Line94 = "00000";    // no hold keys
+  M.StopAngleOffset = 11.25;
+  for (int r = 0; r < 3; ++r) M.Reels[r] = {-32.0 + 32 * r, 44, 24.5};
+  M.GlassZ = -20.8;
+  M.LookAtHeight = 8;
+  int R1[16] = {1, 2, 3, 1, 4, 2, 1, 5, 3, 1, 2, 4, 1, 3, 6, 2};
+  int R2[16] = {2, 1, 3, 4, 1, 2, 5, 1, 3, 2, 1, 4, 6, 1, 3, 2};
+  int R3[16] = {1, 3, 2, 1, 4, 3, 2, 1, 5, 2, 1, 3, 4, 6, 1, 2};
+  for (int p = 0; p < 16; ++p) {
+    M.Strip[0][p] = Pair(R1[p], 0);
+    M.Strip[1][p] = R2[p];
+    M.Strip[2][p] = Pair(R3[p], 0);
+  }
+  // Three reels: d1 x 100000 + d2 x 10000 + d3 x 1000 + coins; ten rows,
+  // all of which the printed win plan shows. The table returns about 0.72
+  // of the coin before the nudges.
+  long Table[] = {666050, 555030, 444020, 333012, 222010, 111006, 660008, 550006, 440004, 110002};
+  for (size_t i = 0; i < sizeof Table / sizeof *Table; ++i) M.WinTable[i] = Table[i];
+  M.BackWallZ = 29;
+  // Nudges: an up key above and a down key below each reel and two nudge
+  // lamps under the window. A win ends the nudges, so lamp 0 (the END
+  // NUDGE key's place) stays empty.
+  // A key at x 0 counts as absent, so the middle reel's keys stand just
+  // beside it.
+  for (int r = 0; r < 3; ++r) {
+    const double X = r == 1 ? 0.5 : M.Reels[r].X;
+    M.NudgeUp[r] = {X, 78, -20};
+    M.NudgeDown[r] = {X, 10, -20};
+  }
+  M.NudgeMax = 2;
+  for (int i = 1; i <= 2; ++i) M.NudgeLamps[i] = {-24.0 + 16 * i, -4, -20.4};
+  M.WinEndsNudging = true;
+  int Weights[3] = {70, 22, 8};
+  for (int i = 0; i < 3; ++i) M.NudgeWeight[i] = Weights[i];
+  M.NudgeCountStepMs = -120; // counted without a sound
+  M.Light[0] = 0.4, M.Light[1] = -0.7, M.Light[2] = 0.6;
+  M.Diffuse = 0.8, M.Ambient = 0.5;
+  M.CameraMin = 150, M.CameraMax = 300;
+  RisingTones(M);
+  return M;
+}
+
+// ZUCKERRAD: a disc machine of one disc. Only the middle disc turns behind
+// its window, large and alone; it shows amounts of 0.10 to 0.90, and its
+// win table names the middle disc alone (0: any), so the amount in the
+// window is won. A 0.90 adds special games. One stop key, credit drums and
+// a pair of special-game drums, no ladder.
+TDemoMachine Zuckerrad() {
+  TDemoMachine M;
+  M.File = "ZUCKERRAD.txt";
+  M.Name = "ZUCKERRAD";
+  M.RiskAndPanel = "00";        // no ladder, painted panels
+  M.ReelDisplay = "40";         // the middle disc alone; no respin
+  M.CountersAndRules = "02";    // drums, rule type 2 (the win table)
+  M.SpecialAndCounterRule = "10";
+  M.KeysAndStart = "11000";     // one stop key, 200 ms stagger
+  M.SymbolsOuter = M.SymbolsMiddle = 20;
+  M.SpinSpeed = 16;
+  M.WinPause = 0;
+  M.MenuLookAtHeight = 15;
+  Cells(M, false);
+  M.Line93 = "160", M.Line94 = "400"; // reaction delay 160..399 ms
+  M.SpecialGamesMax = 100;
+  M.KeyZ = -20;
+  M.Keys[0] = {0, -66};
+  CountingDrums(M);
+  // The outer discs are never shown; the middle one stands in the middle.
+  M.Reels[0] = {-34, -6, -16.5}, M.Reels[1] = {0, 6, -16.5}, M.Reels[2] = {34, -6, -16.5};
+  DiscCabinet(M);
+  // Amounts in 10-cent units, 0 a blank.
+  int Mid[20] = {1, 0, 2, 1, 3, 1, 1, 0, 1, 2, 1, 1, 4, 0, 1, 2, 1, 5, 1, 9};
+  for (int p = 0; p < 20; ++p) M.Strip[1][p] = Mid[p];
+  for (int p = 0; p < 20; ++p) M.Strip[0][p] = M.Strip[2][p] = Pair(p % 2, p % 2);
+  // a x 10000 + b x 1000 + c x 100 + win in 10-cent units: the middle
+  // disc's amount is won. The plain game returns about 0.9 of the stake.
+  int Rows = 0;
+  for (int b = 1; b <= 9; ++b)
+    if (std::find(std::begin(Mid), std::end(Mid), b) != std::end(Mid)) M.WinTable[Rows++] = b * 1000L + b;
+  M.ExtraWin[0] = 90000 + 3; // a 0.90 adds 3 special games
+  M.SpecialGameWin = 2;
+  M.Diffuse = 0.9, M.Ambient = 0.5;
+  RisingTones(M);
+  return M;
+}
+
 } // namespace
 
 const std::vector<TDemoMachine> &Machines() {
   static const std::vector<TDemoMachine> All{Funkelfuchs(), Honigwalze(), Kleeblatt(), Messingkrone(),
-                                              Rauschgold(),  Silbertaler(), Tausendstern()};
+                                              Rauschgold(),  Silbertaler(), Tausendstern(), Zinnkrug(), Zuckerrad()};
   return All;
 }
 

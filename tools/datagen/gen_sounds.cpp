@@ -399,6 +399,8 @@ void Generate(datagen::DataWriter &Out) {
       {"RAUSCHGOLD", true, 0.94, 400},
       {"SILBERTALER", false, 1.08, 500},
       {"TAUSENDSTERN", false, 1.0, 300},
+      {"ZINNKRUG", true, 0.86, 800},
+      {"ZUCKERRAD", false, 0.96, 900},
   };
   for (const MachineSounds &M : Machines) {
     std::vector<Sound> List = M.Lever ? LeverSounds(M.Pitch, M.Seed) : DiscSounds(M.Pitch, M.Seed);

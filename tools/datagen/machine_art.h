@@ -77,6 +77,11 @@ inline std::vector<int> DiscWindowsShown(const demo::TDemoMachine &M) {
   int W = DiscReelWindows(M);
   return W == 5 ? std::vector<int>{0, 1, 2, 3, 4} : W == 3 ? std::vector<int>{0, 2, 3} : std::vector<int>{0};
 }
+// The discs shown of a disc machine with discs: the middle one alone
+// with one window, else all three.
+inline std::vector<int> DiscsShown(const demo::TDemoMachine &M) {
+  return DiscReelWindows(M) == 1 ? std::vector<int>{1} : std::vector<int>{0, 1, 2};
+}
 // The reel of a window: windows 0, 1 show reel 0, window 2 reel 1 and
 // windows 3, 4 reel 2.
 inline int DiscWindowReel(int W) { return W < 2 ? 0 : W == 2 ? 1 : 2; }
