@@ -353,6 +353,59 @@ TEST_F(GlRender, DepthTestDecidesWhichQuadShows) {
   }
 }
 
+// Depth clears are done only once a draw tests depth; what the draw finds
+// is what the clears in their order left, across frames and viewports.
+TEST_F(GlRender, DepthClearsHoldForTheDrawsThatTestDepth) {
+  EngineStages();
+  D3DVIEWPORT8 Full, Left;
+  Dev->GetViewport(&Full);
+  Left = Full;
+  Left.Width = Width / 2;
+  auto DepthQuad = [&](float Z) {
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    ScreenQuad(0, 0, float(Width), float(Height), Z, D3DCOLOR_XRGB(255, 0, 0));
+  };
+  auto FlatQuad = [&] {
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    ScreenQuad(0, 0, float(Width), float(Height), 0.0f, D3DCOLOR_XRGB(0, 0, 255));
+  };
+  const Rgb Red{255, 0, 0}, Blue{0, 0, 255};
+
+  // A frame that never tests depth, then one that clears the colour alone:
+  // its draw finds the depth the first frame cleared to.
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.5f, 0), S_OK);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  End();
+  ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), S_OK);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  DepthQuad(0.7f);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Blue, 0));
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  DepthQuad(0.3f);
+  End();
+  F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Red, 0));
+
+  // A clear of part of the target does not undo an earlier clear of the rest.
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.0f, 0), S_OK);
+  Dev->SetViewport(&Left);
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), S_OK);
+  Dev->SetViewport(&Full);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  DepthQuad(0.2f); // nearer than what the first part left
+  End();
+  F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Red, 0));
+  EXPECT_TRUE(Near(At(F, int(Width) - 10, 10), Blue, 0));
+}
+
 TEST_F(GlRender, BlendingMixesWithTheBackBuffer) {
   struct Case {
     DWORD Src, Dest, Op;
