@@ -235,6 +235,7 @@ struct GlShadow {
 struct TextureInfo {
   D3DFORMAT Format = D3DFMT_A8R8G8B8;
   int Levels = 0;
+  bool Opaque = false; // every texel's alpha is 1
   Shadow<Sampler> Applied;
 };
 
@@ -363,6 +364,47 @@ struct GlRenderer::Impl {
     const GLbitfield M = PendingMask;
     PendingMask = 0;
     ClearNow(M, PendingRect, PendingZ, PendingStencil);
+  }
+
+  // Whether every fragment of an unlit draw has the alpha 1: the first
+  // stage alone takes its alpha from an opaque texture, from vertex colours
+  // of alpha 255 or from a texture factor of alpha 255, or multiplies two
+  // of them.
+  bool SourceAlphaIsOne(const DrawState &S, const uint8_t *Diffuse, UINT Stride, UINT Count, bool Unlit) const {
+    if (!Unlit || Units < 1) return false;
+    const DWORD *St0 = S.StageState[0];
+    const DWORD ColorOp = St0[D3DTSS_COLOROP];
+    if (ColorOp == D3DTOP_DISABLE || ColorOp == 0) return false; // alpha of the vertex without a stage
+    if (Units > 1 && S.StageState[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && S.StageState[1][D3DTSS_COLOROP] != 0)
+      return false;
+    auto ArgIsOne = [&](DWORD Arg) {
+      switch (Arg) {
+      case D3DTA_TEXTURE: {
+        auto It = Textures.find(S.Texture[0]);
+        // A stage without a texture samples white.
+        return !S.Texture[0] || It == Textures.end() || It->second.Levels == 0 || It->second.Opaque;
+      }
+      case D3DTA_DIFFUSE:
+        if (Diffuse)
+          for (UINT I = 0; I < Count; ++I)
+            if (Diffuse[size_t(I) * Stride + 3] != 0xFF) return false;
+        return true;
+      case D3DTA_TFACTOR:
+        return (S.RenderState[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+      default:
+        return false;
+      }
+    };
+    switch (St0[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG1]);
+    case D3DTOP_SELECTARG2:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG2]);
+    case D3DTOP_MODULATE:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG1]) && ArgIsOne(St0[D3DTSS_ALPHAARG2]);
+    default:
+      return false;
+    }
   }
 
   // ---- the state setters: each touches GL only when the value changes
@@ -767,6 +809,16 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
     ++Levels;
   }
   Info.Levels = Levels;
+  Info.Opaque = NoAlpha;
+  if (!NoAlpha && Levels > 0) {
+    Info.Opaque = true;
+    for (int L = 0; L < Levels && Info.Opaque; ++L)
+      for (uint32_t Px : Texture.Levels[size_t(L)].Pixels)
+        if ((Px >> 24) != 0xFF) {
+          Info.Opaque = false;
+          break;
+        }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(0, Levels - 1));
   // The sampler state is applied again on the next draw that uses it.
   Info.Applied.Known = false;
@@ -969,12 +1021,23 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
     std::pair<GLenum, float> A{CmpFunc(R[D3DRS_ALPHAFUNC]), float(R[D3DRS_ALPHAREF] & 0xFF) / 255.0f};
     if (G.Changed(G.Sh.AlphaFunc.Set(A))) glAlphaFunc(A.first, A.second);
   }
-  G.Cap(CapBlend, R[D3DRS_ALPHABLENDENABLE] != 0);
-  if (R[D3DRS_ALPHABLENDENABLE]) {
+  bool Blend = R[D3DRS_ALPHABLENDENABLE] != 0;
+  std::pair<GLenum, GLenum> F{GL_ONE, GL_ZERO};
+  if (Blend) {
     DWORD Sb = R[D3DRS_SRCBLEND], Db = R[D3DRS_DESTBLEND];
-    std::pair<GLenum, GLenum> F{BlendFactor(Sb, false), BlendFactor(Db, true)};
+    F = {BlendFactor(Sb, false), BlendFactor(Db, true)};
     if (Sb == D3DBLEND_BOTHSRCALPHA_) F = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     if (Sb == D3DBLEND_BOTHINVSRCALPHA_) F = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+    // Mixing by a source alpha that is 1 everywhere (an opaque picture
+    // drawn in full) leaves the source as it is: llvmpipe is spared the
+    // read and the mix of every pixel.
+    if (F == std::make_pair(GLenum(GL_SRC_ALPHA), GLenum(GL_ONE_MINUS_SRC_ALPHA)) &&
+        (R[D3DRS_BLENDOP] == D3DBLENDOP_ADD || R[D3DRS_BLENDOP] == 0) &&
+        G.SourceAlphaIsOne(S, Diffuse, Stride, VertexCount, Rhw || !R[D3DRS_LIGHTING]))
+      Blend = false;
+  }
+  G.Cap(CapBlend, Blend);
+  if (Blend) {
     if (G.Changed(G.Sh.BlendFunc.Set(F))) glBlendFunc(F.first, F.second);
     GLenum Eq = GL_FUNC_ADD;
     switch (R[D3DRS_BLENDOP]) {
