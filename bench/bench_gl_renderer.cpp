@@ -9,7 +9,8 @@
 // cursor: MenuFrame) and of the machine page with its live preview
 // (MachinePageFrame). Frames of the window's size go straight into the
 // window, as in the program; ZK_BENCH_KEEP_TARGET=1 keeps them in the
-// offscreen target and blits them, for a comparison. bench/NOTES.md holds
+// offscreen target and blits them, for a comparison. The frames count
+// their draws, GL state changes and texture uploads. bench/NOTES.md holds
 // the figures.
 #include <time.h>
 #include <unistd.h>
