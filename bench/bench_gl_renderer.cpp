@@ -9,7 +9,8 @@
 // cursor: MenuFrame) and of the machine page with its live preview
 // (MachinePageFrame). Frames of the window's size go straight into the
 // window, as in the program; ZK_BENCH_KEEP_TARGET=1 keeps them in the
-// offscreen target and blits them, for a comparison. bench/NOTES.md holds
+// offscreen target and blits them, for a comparison. The frames count
+// their draws, GL state changes and texture uploads. bench/NOTES.md holds
 // the figures.
 #include <time.h>
 #include <unistd.h>
@@ -249,12 +250,14 @@ struct EngineSetup {
   // the GL renderer sent on.
   template <typename F> void MeasureFrames(benchmark::State &State, F DrawOne) {
     auto *Gl = static_cast<platform::GlRenderer *>(E->Device->Backend());
-    const uint64_t Draws = Gl->Stats().Draws;
+    const uint64_t Draws = Gl->Stats().Draws, Changes = Gl->Stats().StateChanges, Uploads = Gl->Stats().Uploads;
     const int DeviceDraws = E->Device->DrawCount;
     const double T0 = ProcessSeconds();
     for (auto _ : State) DrawOne();
     const double N = double(State.iterations()), Frame = (ProcessSeconds() - T0) / N;
     State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / N;
+    State.counters["state changes"] = double(Gl->Stats().StateChanges - Changes) / N;
+    State.counters["uploads"] = double(Gl->Stats().Uploads - Uploads) / N;
     State.counters["device draws"] = double(E->Device->DrawCount - DeviceDraws) / N;
     const double Unit = QuadSeconds(200);
     State.counters["units"] = Unit > 0 ? Frame / Unit : 0;

@@ -6,6 +6,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -351,6 +352,92 @@ TEST_F(GlRender, DepthTestDecidesWhichQuadShows) {
     std::vector<uint32_t> F = Frame();
     EXPECT_TRUE(Near(At(F, 100, 100), C.Want, 0));
   }
+}
+
+// Depth clears are done only once a draw tests depth; what the draw finds
+// is what the clears in their order left, across frames and viewports.
+TEST_F(GlRender, DepthClearsHoldForTheDrawsThatTestDepth) {
+  EngineStages();
+  D3DVIEWPORT8 Full, Left;
+  Dev->GetViewport(&Full);
+  Left = Full;
+  Left.Width = Width / 2;
+  auto DepthQuad = [&](float Z) {
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    ScreenQuad(0, 0, float(Width), float(Height), Z, D3DCOLOR_XRGB(255, 0, 0));
+  };
+  auto FlatQuad = [&] {
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    ScreenQuad(0, 0, float(Width), float(Height), 0.0f, D3DCOLOR_XRGB(0, 0, 255));
+  };
+  const Rgb Red{255, 0, 0}, Blue{0, 0, 255};
+
+  // A frame that never tests depth, then one that clears the colour alone:
+  // its draw finds the depth the first frame cleared to.
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.5f, 0), S_OK);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  End();
+  ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), S_OK);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  DepthQuad(0.7f);
+  End();
+  std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Blue, 0));
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  DepthQuad(0.3f);
+  End();
+  F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Red, 0));
+
+  // A clear of part of the target does not undo an earlier clear of the rest.
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.0f, 0), S_OK);
+  Dev->SetViewport(&Left);
+  ASSERT_EQ(Dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), S_OK);
+  Dev->SetViewport(&Full);
+  ASSERT_EQ(Dev->BeginScene(), S_OK);
+  FlatQuad();
+  DepthQuad(0.2f); // nearer than what the first part left
+  End();
+  F = Frame();
+  EXPECT_TRUE(Near(At(F, 10, 10), Red, 0));
+  EXPECT_TRUE(Near(At(F, int(Width) - 10, 10), Blue, 0));
+}
+
+// Mixing by a source alpha of 1 everywhere is left out (the picture is
+// the same); any texel or vertex below 255 keeps it.
+TEST_F(GlRender, BlendingByAnAlphaOfOneIsLeftOut) {
+  EngineStages();
+  Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  IDirect3DTexture8 *NoAlpha =
+      MakeTexture(2, 2, D3DFMT_X8R8G8B8, {0x00FF0000u, 0x00FF0000u, 0x00FF0000u, 0x00FF0000u});
+  IDirect3DTexture8 *Full =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+  IDirect3DTexture8 *Part =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0x80FF0000u});
+  struct Case {
+    IDirect3DTexture8 *Texture;
+    D3DCOLOR Vertex;
+    bool Blends;
+  } Cases[] = {{NoAlpha, 0xFFFFFFFFu, false}, {Full, 0xFFFFFFFFu, false}, {nullptr, 0xFFFFFFFFu, false},
+               {Part, 0xFFFFFFFFu, true},     {Full, 0xFEFFFFFFu, true},   {NoAlpha, 0x80FFFFFFu, true}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(::testing::Message() << "vertex " << std::hex << C.Vertex << " partly clear texture "
+                                      << (C.Texture == Part));
+    Dev->SetTexture(0, C.Texture);
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    ScreenQuad(0, 0, 10, 10, 0, C.Vertex);
+    End();
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, C.Blends);
+  }
+  Dev->SetTexture(0, nullptr);
 }
 
 TEST_F(GlRender, BlendingMixesWithTheBackBuffer) {

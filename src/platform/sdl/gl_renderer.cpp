@@ -235,6 +235,7 @@ struct GlShadow {
 struct TextureInfo {
   D3DFORMAT Format = D3DFMT_A8R8G8B8;
   int Levels = 0;
+  bool Opaque = false; // every texel's alpha is 1
   Shadow<Sampler> Applied;
 };
 
@@ -281,6 +282,13 @@ struct GlRenderer::Impl {
   DrawState BatchState;
   UINT BatchStride = 0, BatchVertices = 0;
   std::vector<uint8_t> BatchBytes;
+  // A depth and stencil clear not yet done: llvmpipe pays for it per
+  // frame, and a frame that never tests depth (a menu page) needs none.
+  // It is done before the first draw that tests depth.
+  GLbitfield PendingMask = 0;
+  std::array<GLint, 4> PendingRect{};
+  float PendingZ = 1.0f;
+  GLint PendingStencil = 0;
 
   template <typename T> void Load(T &F, const char *Name) {
     F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name));
@@ -328,6 +336,75 @@ struct GlRenderer::Impl {
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, ResolveFbo);
     BlitFramebuffer(0, 0, GLint(W), GLint(H), 0, 0, GLint(W), GLint(H), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return ResolveFbo;
+  }
+
+  // Clears Mask (of GL_*_BUFFER_BIT) in the rectangle R (x, y from the
+  // bottom left, w, h); the clear ignores the write masks of drawing.
+  void ClearNow(GLbitfield Mask, const std::array<GLint, 4> &R, float Z, GLint Stencil) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(R[0], R[1], R[2], R[3]);
+    if (Mask & GL_COLOR_BUFFER_BIT) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      Sh.ColorMask.Known = false;
+    }
+    if (Mask & GL_DEPTH_BUFFER_BIT) {
+      glClearDepth(Z);
+      glDepthMask(GL_TRUE);
+      Sh.DepthMask.Known = false;
+    }
+    if (Mask & GL_STENCIL_BUFFER_BIT) {
+      glClearStencil(Stencil);
+      glStencilMask(0xFFFFFFFFu);
+    }
+    glClear(Mask);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  void ClearPending() {
+    if (!PendingMask) return;
+    const GLbitfield M = PendingMask;
+    PendingMask = 0;
+    ClearNow(M, PendingRect, PendingZ, PendingStencil);
+  }
+
+  // Whether every fragment of an unlit draw has the alpha 1: the first
+  // stage alone takes its alpha from an opaque texture, from vertex colours
+  // of alpha 255 or from a texture factor of alpha 255, or multiplies two
+  // of them.
+  bool SourceAlphaIsOne(const DrawState &S, const uint8_t *Diffuse, UINT Stride, UINT Count, bool Unlit) const {
+    if (!Unlit || Units < 1) return false;
+    const DWORD *St0 = S.StageState[0];
+    const DWORD ColorOp = St0[D3DTSS_COLOROP];
+    if (ColorOp == D3DTOP_DISABLE || ColorOp == 0) return false; // alpha of the vertex without a stage
+    if (Units > 1 && S.StageState[1][D3DTSS_COLOROP] != D3DTOP_DISABLE && S.StageState[1][D3DTSS_COLOROP] != 0)
+      return false;
+    auto ArgIsOne = [&](DWORD Arg) {
+      switch (Arg) {
+      case D3DTA_TEXTURE: {
+        auto It = Textures.find(S.Texture[0]);
+        // A stage without a texture samples white.
+        return !S.Texture[0] || It == Textures.end() || It->second.Levels == 0 || It->second.Opaque;
+      }
+      case D3DTA_DIFFUSE:
+        if (Diffuse)
+          for (UINT I = 0; I < Count; ++I)
+            if (Diffuse[size_t(I) * Stride + 3] != 0xFF) return false;
+        return true;
+      case D3DTA_TFACTOR:
+        return (S.RenderState[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+      default:
+        return false;
+      }
+    };
+    switch (St0[D3DTSS_ALPHAOP]) {
+    case D3DTOP_SELECTARG1:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG1]);
+    case D3DTOP_SELECTARG2:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG2]);
+    case D3DTOP_MODULATE:
+      return ArgIsOne(St0[D3DTSS_ALPHAARG1]) && ArgIsOne(St0[D3DTSS_ALPHAARG2]);
+    default:
+      return false;
+    }
   }
 
   // ---- the state setters: each touches GL only when the value changes
@@ -659,6 +736,7 @@ bool GlRenderer::ResetTarget(UINT W, UINT H, UINT Samples, bool Depth) {
   if (Samples > UINT(MaxSamples)) Samples = UINT(MaxSamples);
   if (Samples < 2) Samples = 0;
   P->Free();
+  P->PendingMask = 0;
   P->Samples = Samples;
   P->GenFramebuffers(1, &P->Fbo);
   P->BindFramebuffer(GL_FRAMEBUFFER, P->Fbo);
@@ -713,6 +791,7 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
   Flush();
+  ++Stat.Uploads;
   TextureInfo &Info = It->second;
   Info.Format = Texture.Format;
   // Formats without alpha sample it as 255 whatever the pixels' top byte.
@@ -730,6 +809,16 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
     ++Levels;
   }
   Info.Levels = Levels;
+  Info.Opaque = NoAlpha;
+  if (!NoAlpha && Levels > 0) {
+    Info.Opaque = true;
+    for (int L = 0; L < Levels && Info.Opaque; ++L)
+      for (uint32_t Px : Texture.Levels[size_t(L)].Pixels)
+        if ((Px >> 24) != 0xFF) {
+          Info.Opaque = false;
+          break;
+        }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(0, Levels - 1));
   // The sampler state is applied again on the next draw that uses it.
   Info.Applied.Known = false;
@@ -751,31 +840,27 @@ void GlRenderer::Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, cons
   if (!P->Fbo) return;
   Flush();
   OpenFrame();
-  // The clear covers the viewport and ignores the write masks of drawing.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(GLint(V.X), GLint(Height) - GLint(V.Y + V.Height), GLsizei(V.Width), GLsizei(V.Height));
-  GLbitfield Mask = 0;
+  Impl &G = *P;
+  // The clear covers the viewport.
+  const std::array<GLint, 4> Rect = {GLint(V.X), GLint(Height) - GLint(V.Y + V.Height), GLint(V.Width),
+                                     GLint(V.Height)};
+  GLbitfield Later = 0;
+  if (Flags & D3DCLEAR_ZBUFFER) Later |= GL_DEPTH_BUFFER_BIT;
+  if (Flags & D3DCLEAR_STENCIL) Later |= GL_STENCIL_BUFFER_BIT;
+  if (Later) {
+    // A pending clear that this one does not replace whole is done first.
+    if (G.PendingMask && (G.PendingRect != Rect || (G.PendingMask & ~Later))) G.ClearPending();
+    G.PendingMask = Later;
+    G.PendingRect = Rect;
+    G.PendingZ = std::min(1.0f, std::max(0.0f, Z));
+    G.PendingStencil = GLint(Stencil);
+  }
   if (Flags & D3DCLEAR_TARGET) {
     // The target has no alpha of its own: it stays 1.
     glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f,
                  1.0f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    P->Sh.ColorMask.Known = false;
-    Mask |= GL_COLOR_BUFFER_BIT;
+    G.ClearNow(GL_COLOR_BUFFER_BIT, Rect, Z, GLint(Stencil));
   }
-  if (Flags & D3DCLEAR_ZBUFFER) {
-    glClearDepth(std::min(1.0f, std::max(0.0f, Z)));
-    glDepthMask(GL_TRUE);
-    P->Sh.DepthMask.Known = false;
-    Mask |= GL_DEPTH_BUFFER_BIT;
-  }
-  if (Flags & D3DCLEAR_STENCIL) {
-    glClearStencil(GLint(Stencil));
-    glStencilMask(0xFFFFFFFFu);
-    Mask |= GL_STENCIL_BUFFER_BIT;
-  }
-  if (Mask) glClear(Mask);
-  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int In, float Out[16]) {
@@ -922,7 +1007,9 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
       {GLint(Vp.X), GLint(Height) - GLint(Vp.Y) - GLint(Vp.Height), GLsizei(Vp.Width), GLsizei(Vp.Height)});
   G.DepthRange(Rhw ? std::array<float, 2>{0.0f, 1.0f} : std::array<float, 2>{Vp.MinZ, Vp.MaxZ});
 
-  // Depth, alpha test, blending, culling, fill, shading, write masks.
+  // Depth, alpha test, blending, culling, fill, shading, write masks. GL
+  // reads and writes depth only where the test is on.
+  if (R[D3DRS_ZENABLE] != D3DZB_FALSE) G.ClearPending();
   G.Cap(CapDepth, R[D3DRS_ZENABLE] != D3DZB_FALSE);
   if (R[D3DRS_ZENABLE] != D3DZB_FALSE) {
     if (G.Changed(G.Sh.DepthFunc.Set(CmpFunc(R[D3DRS_ZFUNC])))) glDepthFunc(G.Sh.DepthFunc.V);
@@ -934,12 +1021,23 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
     std::pair<GLenum, float> A{CmpFunc(R[D3DRS_ALPHAFUNC]), float(R[D3DRS_ALPHAREF] & 0xFF) / 255.0f};
     if (G.Changed(G.Sh.AlphaFunc.Set(A))) glAlphaFunc(A.first, A.second);
   }
-  G.Cap(CapBlend, R[D3DRS_ALPHABLENDENABLE] != 0);
-  if (R[D3DRS_ALPHABLENDENABLE]) {
+  bool Blend = R[D3DRS_ALPHABLENDENABLE] != 0;
+  std::pair<GLenum, GLenum> F{GL_ONE, GL_ZERO};
+  if (Blend) {
     DWORD Sb = R[D3DRS_SRCBLEND], Db = R[D3DRS_DESTBLEND];
-    std::pair<GLenum, GLenum> F{BlendFactor(Sb, false), BlendFactor(Db, true)};
+    F = {BlendFactor(Sb, false), BlendFactor(Db, true)};
     if (Sb == D3DBLEND_BOTHSRCALPHA_) F = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     if (Sb == D3DBLEND_BOTHINVSRCALPHA_) F = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+    // Mixing by a source alpha that is 1 everywhere (an opaque picture
+    // drawn in full) leaves the source as it is: llvmpipe is spared the
+    // read and the mix of every pixel.
+    if (F == std::make_pair(GLenum(GL_SRC_ALPHA), GLenum(GL_ONE_MINUS_SRC_ALPHA)) &&
+        (R[D3DRS_BLENDOP] == D3DBLENDOP_ADD || R[D3DRS_BLENDOP] == 0) &&
+        G.SourceAlphaIsOne(S, Diffuse, Stride, VertexCount, Rhw || !R[D3DRS_LIGHTING]))
+      Blend = false;
+  }
+  G.Cap(CapBlend, Blend);
+  if (Blend) {
     if (G.Changed(G.Sh.BlendFunc.Set(F))) glBlendFunc(F.first, F.second);
     GLenum Eq = GL_FUNC_ADD;
     switch (R[D3DRS_BLENDOP]) {

@@ -52,7 +52,7 @@ public:
   static void TextureMatrixFor(const D3DMATRIX &M, DWORD Flags, int InputComponents, float Out[16]);
   // Counters of GL state changes (benchmarks, tests of the state cache).
   struct Counters {
-    uint64_t Draws = 0, StateChanges = 0;
+    uint64_t Draws = 0, StateChanges = 0, Uploads = 0;
   };
   const Counters &Stats() const { return Stat; }
   // Whether frames are kept in the offscreen target so that ReadBackBuffer
