@@ -47,15 +47,21 @@ protected:
 class MachinePicturesTest : public MachineScreenTest<std::string> {
 protected:
   std::pair<int, int> ScreenSize() const override { return {Width, Height}; }
+  // The machine of the parameter, loaded into a new scene; skips without a
+  // generated data folder.
+  void LoadScene() {
+    Scene = std::make_unique<TMachineScene>();
+    std::string Error;
+    struct stat Info;
+    if (stat((DataFolder() + "/Machines/" + GetParam()).c_str(), &Info) != 0)
+      GTEST_SKIP() << "no generated data folder at " << DataFolder();
+    ASSERT_TRUE(Scene->Load(GetParam(), Error)) << Error;
+  }
 };
 
 TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
-  Scene = std::make_unique<TMachineScene>();
-  std::string Error;
-  struct stat Info;
-  if (stat((DataFolder() + "/Machines/" + GetParam()).c_str(), &Info) != 0)
-    GTEST_SKIP() << "no generated data folder at " << DataFolder();
-  ASSERT_TRUE(Scene->Load(GetParam(), Error)) << Error;
+  LoadScene();
+  if (IsSkipped() || HasFatalFailure()) return;
   const std::string Frames = BuildFolder() + "/tests/frames";
   const std::string Expected = std::string(ZK_SOURCE_DIR) + "/tests/rendering/expected";
   std::vector<std::string> Missing;
@@ -80,12 +86,8 @@ TEST_P(MachinePicturesTest, MatchesTheExpectedPictures) {
 // seen up close: 47 special games and 12.30 credit stand, every number
 // upright and whole in its window.
 TEST_P(MachinePicturesTest, SingleCounterDrumUpClose) {
-  Scene = std::make_unique<TMachineScene>();
-  std::string Error;
-  struct stat Info;
-  if (stat((DataFolder() + "/Machines/" + GetParam()).c_str(), &Info) != 0)
-    GTEST_SKIP() << "no generated data folder at " << DataFolder();
-  ASSERT_TRUE(Scene->Load(GetParam(), Error)) << Error;
+  LoadScene();
+  if (IsSkipped() || HasFatalFailure()) return;
   TMachine &M = Machine;
   if (M.IsLeverMachine || M.DigitalCounters || !M.HasSpecialGames || !M.SingleCounterDrum)
     GTEST_SKIP() << "no single counter drum";
