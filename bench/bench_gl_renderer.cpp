@@ -350,14 +350,7 @@ public:
   }
   ~MenuScene() {
     if (!Changed) return;
-    FreeMachineAssets();
-    for (TQVTexture *T : {&BackgroundTexture, &NextBackgroundTexture, &FontTexture, &CursorTexture}) {
-      ReleaseTexture(*T);
-      *T = TQVTexture{};
-    }
-    BackgroundName.clear();
-    TransitionKind = 0;
-    delete MachineList;
+    machinescene::ReleaseMenuScene();
     std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
         Saved;
     if (chdir(OldDir.c_str()) != 0) {

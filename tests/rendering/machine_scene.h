@@ -15,7 +15,9 @@
 #include "engine/u_camera.h"
 #include "engine/u_Encrypt.h"
 #include "engine/u_random.h"
+#include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Effects.h"
+#include "frontend/kit/u_MenuFont.h"
 #include "game/u_MachineAssets.h"
 #include "game/u_MachineDefinition.h"
 #include "game/u_MainGame.h"
@@ -63,6 +65,20 @@ inline TQVEngine *StartEngine(platform::IVideoBackend &Video, int Width, int Hei
 inline void StopEngine(TQVEngine *&E) {
   testsupport::DeleteEngine(E);
   testsupport::ClosePlatform();
+}
+
+// Frees what a menu scene loaded: the machine's assets, the pictures, the
+// font and the cursor, and the machine list.
+inline void ReleaseMenuScene() {
+  FreeMachineAssets();
+  for (TQVTexture *T : {&BackgroundTexture, &NextBackgroundTexture, &FontTexture, &CursorTexture}) {
+    ReleaseTexture(*T);
+    *T = TQVTexture{};
+  }
+  BackgroundName.clear();
+  TransitionKind = 0;
+  delete MachineList;
+  MachineList = nullptr;
 }
 
 enum class TMoment { Idle, Turning, Win };
