@@ -10,8 +10,9 @@
 // (MachinePageFrame). Frames of the window's size go straight into the
 // window, as in the program; ZK_BENCH_KEEP_TARGET=1 keeps them in the
 // offscreen target and blits them, for a comparison. The frames count
-// their draws, GL state changes and texture uploads. bench/NOTES.md holds
-// the figures.
+// their draws, GL state changes, texture uploads and the pictures filling
+// the screen that were copied from an earlier frame instead of drawn.
+// bench/NOTES.md holds the figures.
 #include <time.h>
 #include <unistd.h>
 #include "../tests/rendering/machine_scene.h"
@@ -189,6 +190,7 @@ struct EngineSetup {
   TQVEngine *E = nullptr;
   IDirect3DTexture8 *Tex = nullptr;
   TScreenVertex Quad[4] = {};
+  bool QuadShade = false;
   bool Ok = false;
   EngineSetup() {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -222,9 +224,13 @@ struct EngineSetup {
     if (Tex) Tex->Release();
     machinescene::StopEngine(E);
   }
-  // One frame of one full-screen textured quad.
+  // One frame of one full-screen textured quad, drawn: its colour moves
+  // by one step every frame, so that the renderer never copies it as a
+  // picture kept from the frame before.
   void QuadFrame() {
     IDirect3DDevice8 *D = E->Device;
+    QuadShade = !QuadShade;
+    for (auto &V : Quad) V.Color = QuadShade ? 0xFFFFFFFFu : 0xFFFEFEFEu;
     D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     D->BeginScene();
     D->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -250,7 +256,8 @@ struct EngineSetup {
   // the GL renderer sent on.
   template <typename F> void MeasureFrames(benchmark::State &State, F DrawOne) {
     auto *Gl = static_cast<platform::GlRenderer *>(E->Device->Backend());
-    const uint64_t Draws = Gl->Stats().Draws, Changes = Gl->Stats().StateChanges, Uploads = Gl->Stats().Uploads;
+    const uint64_t Draws = Gl->Stats().Draws, Changes = Gl->Stats().StateChanges, Uploads = Gl->Stats().Uploads,
+                   Copied = Gl->Stats().CoversCopied;
     const int DeviceDraws = E->Device->DrawCount;
     const double T0 = ProcessSeconds();
     for (auto _ : State) DrawOne();
@@ -258,6 +265,7 @@ struct EngineSetup {
     State.counters["GL draws"] = double(Gl->Stats().Draws - Draws) / N;
     State.counters["state changes"] = double(Gl->Stats().StateChanges - Changes) / N;
     State.counters["uploads"] = double(Gl->Stats().Uploads - Uploads) / N;
+    State.counters["pictures copied"] = double(Gl->Stats().CoversCopied - Copied) / N;
     State.counters["device draws"] = double(E->Device->DrawCount - DeviceDraws) / N;
     const double Unit = QuadSeconds(200);
     State.counters["units"] = Unit > 0 ? Frame / Unit : 0;

@@ -8,10 +8,14 @@
 #
 # PROGRAM is the built program (default build-rel/zufallskiste2) with its
 # data folder DATAS next to it; SECONDS the length of each measurement
-# (default 10). The program runs on a copy of the folder, from a first
-# start, so nothing of the build's DATAS changes. LP_NUM_THREADS, when set,
-# goes to the program as it stands. Needs Xvfb, xdotool and bc; installs
-# nothing, and says what is missing. ZK_SHOTS=DIR saves a screenshot of
+# (default 10). The program runs on a copy of the folder without what
+# earlier runs wrote there (settings, machine states, hiscores), so that it
+# starts as on a first start and nothing of the build's DATAS changes; it
+# then chooses the full-screen mode of the screen's size, 1024 x 768, on the
+# graphics page, so that frames are drawn at that size and go straight into
+# the window (a first start takes 800 x 600, scaled; ZK_FIRST_MODE=1 keeps
+# that mode). LP_NUM_THREADS, when set, goes to the program as it stands.
+# Needs Xvfb, xdotool and bc; installs nothing, and says what is missing. ZK_SHOTS=DIR saves a screenshot of
 # each screen measured there (with ImageMagick's import), to check that the
 # clicks landed.
 set -euo pipefail
@@ -47,6 +51,10 @@ cleanup() {
 trap cleanup EXIT
 cp "$program" "$work/zufallskiste2"
 cp -r "$(dirname "$program")/DATAS" "$work/DATAS"
+# What the program writes: the settings, and per machine its state, its
+# hiscore, its competition hiscore and copies of damaged ones.
+rm -f "$work/DATAS/FIRSTINT.CFG" "$work/DATAS/.zufallskiste2.lock"
+find "$work/DATAS/Machines" -type f \( -iname '*.cfg' -o -iname '*.shi' -o -iname '*.hi' -o -iname '*.bad' \) -delete
 mapfile -t machines < <(cd "$work/DATAS/Machines" && ls -- *.txt | LC_ALL=C sort | sed 's/\.txt$//')
 
 # A display number nobody uses.
@@ -93,7 +101,17 @@ report() {
 
 sleep 6 # loading
 alive
-click 511 272 3 # ENGLISH (the language choice of a first start)
+click 511 274 1 # ENGLISH (the language choice of a first start)
+if [ "${ZK_FIRST_MODE:-0}" != 1 ]; then
+  click 512 434 1 # SETUP
+  click 512 332 1 # SETUP GRAPHICS
+  # SCREEN: a right click steps forward through the modes, from 16 bit
+  # 800 x 600 (the first start's) to 16 bit 1024 x 768; BACK applies it.
+  click 512 238 3 0.5
+  click 512 238 3 0.5
+  click 512 602 1 3 # BACK
+  click 512 128 1   # BACK TO MAIN MENU
+fi
 rest
 printf '%-28s %s\n' "screen" "CPU (% of one core)"
 report "main menu, idle"
@@ -108,4 +126,6 @@ for i in "${!machines[@]}"; do
   key Escape 3      # back to the machine page
   click 512 192 3   # MACHINE: the next one
 done
-echo "LP_NUM_THREADS=${LP_NUM_THREADS:-chosen by the program}, $(nproc) cores, ${seconds} s each"
+mode="1024 x 768"
+[ "${ZK_FIRST_MODE:-0}" = 1 ] && mode="800 x 600 scaled to 1024 x 768"
+echo "LP_NUM_THREADS=${LP_NUM_THREADS:-chosen by the program}, $(nproc) cores, ${seconds} s each, mode $mode"

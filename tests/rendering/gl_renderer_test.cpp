@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -1253,6 +1254,152 @@ TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
     Begin(D3DCOLOR_XRGB(0, 0, 0));
     End();
     EXPECT_FALSE(Gl->DrawsIntoWindow());
+  }
+}
+
+// A picture that fills the whole target (a menu's background) is kept
+// once it has come in two frames running, and the frames after copy it:
+// pixel for pixel what drawing it gives, in the window and in the target.
+class GlCover : public GlRender {
+protected:
+  void SetUp() override {
+    GlRender::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    EngineStages();
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    Dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  }
+  // A 64 x 48 picture of distinct pixels, stretched over the screen.
+  IDirect3DTexture8 *Picture(uint32_t Seed) {
+    std::vector<uint32_t> Px(64 * 48);
+    for (size_t I = 0; I < Px.size(); ++I) Px[I] = 0xFF000000u | uint32_t((I + Seed) * 2654435761u >> 8);
+    return MakeTexture(64, 48, D3DFMT_X8R8G8B8, Px);
+  }
+  // One frame over a clear of the given colour, read before its present.
+  std::vector<uint32_t> FrameOf(D3DCOLOR Clear, bool Window, const std::function<void()> &Draw) {
+    Gl->KeepFramesForReadBack(!Window);
+    Begin(Clear);
+    Draw();
+    End();
+    std::vector<uint32_t> F = Frame();
+    EXPECT_EQ(Gl->DrawsIntoWindow(), Window);
+    EXPECT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    return F;
+  }
+  void FullQuad(D3DCOLOR C) { ScreenQuad(-0.5f, -0.5f, Width - 0.5f, Height - 0.5f, 0, C); }
+  uint64_t Copies() const { return Gl->Stats().CoversCopied; }
+};
+
+TEST_F(GlCover, APictureFillingTheTargetIsCopiedInTheFramesAfterItsSecond) {
+  for (bool Window : {true, false}) {
+    SCOPED_TRACE(Window ? "in the window" : "in the target");
+    Dev->SetTexture(0, Picture(Window ? 1 : 2));
+    auto Draw = [&] { FullQuad(0xFFFFFFFFu); };
+    const uint64_t Before = Copies();
+    const std::vector<uint32_t> First = FrameOf(D3DCOLOR_XRGB(255, 0, 0), Window, Draw);
+    const std::vector<uint32_t> Second = FrameOf(D3DCOLOR_XRGB(255, 0, 0), Window, Draw);
+    EXPECT_EQ(Copies(), Before);
+    EXPECT_EQ(Second, First);
+    for (int K = 1; K <= 2; ++K) {
+      EXPECT_EQ(FrameOf(D3DCOLOR_XRGB(0, 0, 255), Window, Draw), First);
+      EXPECT_EQ(Copies(), Before + uint64_t(K));
+    }
+  }
+}
+
+TEST_F(GlCover, WhatLeavesPixelsOfTheFrameOrChangesIsDrawnAnew) {
+  const float W = float(Width), H = float(Height);
+  IDirect3DTexture8 *Green = MakeTexture(2, 2, D3DFMT_X8R8G8B8, std::vector<uint32_t>(4, 0xFF00FF00u));
+  auto Halves = [&](const float (*Corner)[2]) {
+    ScreenVertex V[6];
+    for (int I = 0; I < 6; ++I) V[I] = {Corner[I][0], Corner[I][1], 0, 1, 0xFFFFFFFFu, 0, 0};
+    Dev->SetVertexShader(ScreenFvf);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, V, sizeof V[0]), S_OK);
+  };
+  IDirect3DTexture8 *Clear = MakeTexture(2, 2, D3DFMT_A8R8G8B8, std::vector<uint32_t>(4, 0x00FFFFFFu));
+  D3DCOLOR Vertex = 0xFFFFFFFFu;
+  float ZClear = 1.0f;
+  struct Case {
+    const char *Name;
+    std::function<void()> Draw;
+    std::function<void()> BeforeThird; // a change after the picture was kept
+    Rgb Third;                         // the third frame's pixel at (Width - 1, Height / 2)
+    int X = int(Width) - 1, Y = int(Height) / 2;
+  } Cases[] = {
+      {"one column short", [&] { ScreenQuad(-0.5f, -0.5f, W - 1.5f, H - 0.5f, 0, 0xFFFFFFFFu); }, {}, {0, 0, 255}},
+      {"half transparent", [&] { FullQuad(0x80FFFFFFu); }, {}, {0, 128, 127}},
+      // A depth test that fails, or an alpha test that drops every pixel,
+      // shows the clear colour of the frame.
+      {"depth tested",
+       [&] {
+         Dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, ZClear, 0);
+         Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+         ScreenQuad(-0.5f, -0.5f, W - 0.5f, H - 0.5f, 0.5f, 0xFFFFFFFFu);
+         Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+       },
+       [&] { ZClear = 0.0f; },
+       {0, 0, 255}},
+      {"alpha tested",
+       [&] {
+         Dev->SetTexture(0, Clear);
+         Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+         Dev->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+         Dev->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+         Dev->SetRenderState(D3DRS_ALPHAREF, 0x80);
+         FullQuad(0xFFFFFFFFu);
+         Dev->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+         Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+       },
+       {},
+       {0, 0, 255}},
+      // Two halves that do not share the diagonal leave a wedge open.
+      {"halves that overlap",
+       [&] {
+         const float C[6][2] = {{-0.5f, -0.5f}, {W - 0.5f, -0.5f}, {-0.5f, H - 0.5f},
+                                {-0.5f, -0.5f}, {W - 0.5f, -0.5f}, {W - 0.5f, H - 0.5f}};
+         Halves(C);
+       },
+       {},
+       {0, 0, 255},
+       int(Width) / 2,
+       int(Height) - 1},
+      {"its texture changes",
+       [&] { FullQuad(0xFFFFFFFFu); },
+       [&] {
+         D3DLOCKED_RECT L;
+         ASSERT_EQ(Green->LockRect(0, &L, nullptr, 0), S_OK);
+         for (int I = 0; I < 2; ++I)
+           std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + I * L.Pitch), 2,
+                       0xFFFF00FFu);
+         Green->UnlockRect(0);
+       },
+       {255, 0, 255}},
+      {"its colour changes", [&] { FullQuad(Vertex); }, [&] { Vertex = 0xFF808080u; }, {0, 128, 0}},
+  };
+  for (Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Vertex = 0xFFFFFFFFu;
+    ZClear = 1.0f;
+    Dev->SetTexture(0, Green);
+    {
+      D3DLOCKED_RECT L;
+      ASSERT_EQ(Green->LockRect(0, &L, nullptr, 0), S_OK);
+      for (int I = 0; I < 2; ++I)
+        std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + I * L.Pitch), 2,
+                    0xFF00FF00u);
+      Green->UnlockRect(0);
+    }
+    const uint64_t Before = Copies();
+    FrameOf(D3DCOLOR_XRGB(255, 0, 0), true, C.Draw);
+    FrameOf(D3DCOLOR_XRGB(255, 0, 0), true, C.Draw);
+    if (C.BeforeThird) C.BeforeThird();
+    const std::vector<uint32_t> Third = FrameOf(D3DCOLOR_XRGB(0, 0, 255), true, C.Draw);
+    EXPECT_EQ(Copies(), Before);
+    EXPECT_TRUE(Near(At(Third, C.X, C.Y), C.Third, 2));
   }
 }
 

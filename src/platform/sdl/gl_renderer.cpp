@@ -124,6 +124,38 @@ GLenum BlendFactor(DWORD B, bool Dest) {
   }
 }
 
+// The GL source and destination factors of a draw's blend states.
+std::pair<GLenum, GLenum> BlendFactors(const DWORD *R) {
+  const DWORD Sb = R[D3DRS_SRCBLEND], Db = R[D3DRS_DESTBLEND];
+  if (Sb == D3DBLEND_BOTHSRCALPHA_) return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+  if (Sb == D3DBLEND_BOTHINVSRCALPHA_) return {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
+  return {BlendFactor(Sb, false), BlendFactor(Db, true)};
+}
+
+// Where the parts of a vertex of the given format lie, in bytes from its
+// start (0: the format has no such part; positions come first).
+struct VertexLayout {
+  UINT Normal = 0, Diffuse = 0, Specular = 0, Tex = 0;
+  explicit VertexLayout(DWORD Fvf) {
+    const bool Rhw = (Fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    UINT Off = Rhw ? 16 : 12;
+    if (Fvf & D3DFVF_NORMAL) {
+      if (!Rhw) Normal = Off; // screen positions take no normal
+      Off += 12;
+    }
+    if (Fvf & D3DFVF_PSIZE) Off += 4;
+    if (Fvf & D3DFVF_DIFFUSE) {
+      Diffuse = Off;
+      Off += 4;
+    }
+    if (Fvf & D3DFVF_SPECULAR) {
+      Specular = Off;
+      Off += 4;
+    }
+    Tex = Off;
+  }
+};
+
 GLenum PrimitiveMode(D3DPRIMITIVETYPE T) {
   switch (T) {
   case D3DPT_POINTLIST:
@@ -289,6 +321,19 @@ struct GlRenderer::Impl {
   std::array<GLint, 4> PendingRect{};
   float PendingZ = 1.0f;
   GLint PendingStencil = 0;
+  // A picture that fills the whole target and hides what lies under it (a
+  // menu's background, stretched to the screen) comes again every frame,
+  // and llvmpipe filters every one of its pixels anew: about as much work
+  // as the rest of a menu frame. Once such a draw has come in two frames
+  // running with the same states, textures and vertices, its pixels are
+  // kept, and later frames copy them in its place.
+  struct CoverCopy {
+    GLuint Fbo = 0, Color = 0;
+    UINT W = 0, H = 0;
+    bool Kept = false;
+    std::vector<uint8_t> Key, Seen, Next; // what was kept, seen last, and now
+    std::array<uint32_t, MaxUnits> KeptTextures{}, SeenTextures{}, NextTextures{};
+  } Cover;
 
   template <typename T> void Load(T &F, const char *Name) {
     F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name));
@@ -328,6 +373,57 @@ struct GlRenderer::Impl {
     for (GLuint R : Rb)
       if (R) DeleteRenderbuffers(1, &R);
     Fbo = Color = Depth = ResolveFbo = ResolveColor = 0;
+    ForgetCover();
+  }
+  void ForgetCover() {
+    DeleteCoverObjects();
+    Cover = CoverCopy();
+  }
+  void DeleteCoverObjects() {
+    if (Cover.Fbo) DeleteFramebuffers(1, &Cover.Fbo);
+    if (Cover.Color) DeleteRenderbuffers(1, &Cover.Color);
+    Cover.Fbo = Cover.Color = 0;
+  }
+  // Copies the whole target into the kept picture (Keep) or the kept
+  // picture into the target; false when no picture can be kept.
+  bool CopyCover(UINT W, UINT H, bool Keep) {
+    const GLuint Target = Direct ? 0 : Fbo;
+    if (Keep && (!Cover.Fbo || Cover.W != W || Cover.H != H)) {
+      DeleteCoverObjects();
+      GenFramebuffers(1, &Cover.Fbo);
+      BindFramebuffer(GL_FRAMEBUFFER, Cover.Fbo);
+      GenRenderbuffers(1, &Cover.Color);
+      BindRenderbuffer(GL_RENDERBUFFER, Cover.Color);
+      RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, GLsizei(W), GLsizei(H));
+      FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Cover.Color);
+      const bool Complete = CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      BindFramebuffer(GL_FRAMEBUFFER, Target);
+      if (!Complete) {
+        ForgetCover();
+        return false;
+      }
+      Cover.W = W;
+      Cover.H = H;
+    }
+    if (!Cover.Fbo) return false;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, Keep ? Target : Cover.Fbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, Keep ? Cover.Fbo : Target);
+    BlitFramebuffer(0, 0, GLint(W), GLint(H), 0, 0, GLint(W), GLint(H), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindFramebuffer(GL_FRAMEBUFFER, Target);
+    return true;
+  }
+  // A texture whose pixels change or go takes the kept picture with it.
+  void TextureChanged(uint32_t Handle) {
+    for (const auto *List : {&Cover.KeptTextures, &Cover.SeenTextures})
+      for (uint32_t T : *List)
+        if (T && T == Handle) {
+          Cover.Kept = false;
+          Cover.Key.clear();
+          Cover.Seen.clear();
+          Cover.KeptTextures.fill(0);
+          Cover.SeenTextures.fill(0);
+          return;
+        }
   }
   // The framebuffer whose pixels are the finished frame.
   GLuint Resolved(UINT W, UINT H) {
@@ -405,6 +501,105 @@ struct GlRenderer::Impl {
     default:
       return false;
     }
+  }
+
+  // Whether a draw's blending mixes its pixels with the target's. Mixing
+  // by a source alpha that is 1 everywhere (an opaque picture drawn in
+  // full) leaves the source as it is: llvmpipe is spared the read and the
+  // mix of every pixel.
+  bool MixesWithTarget(const DrawState &S, const uint8_t *Diffuse, UINT Stride, UINT Count, bool Unlit) const {
+    const DWORD *R = S.RenderState;
+    if (!R[D3DRS_ALPHABLENDENABLE]) return false;
+    return !(BlendFactors(R) == std::make_pair(GLenum(GL_SRC_ALPHA), GLenum(GL_ONE_MINUS_SRC_ALPHA)) &&
+             (R[D3DRS_BLENDOP] == D3DBLENDOP_ADD || R[D3DRS_BLENDOP] == 0) &&
+             SourceAlphaIsOne(S, Diffuse, Stride, Count, Unlit));
+  }
+
+  // The texture stages a draw uses: the cascade ends at the first stage
+  // whose colour operation is DISABLE.
+  int StageCount(const DrawState &S) const {
+    int Stages = 0;
+    while (Stages < Units && S.StageState[Stages][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+           S.StageState[Stages][D3DTSS_COLOROP] != 0)
+      ++Stages;
+    return Stages;
+  }
+
+  // Whether a collected screen-space draw (a triangle list) sets every
+  // pixel of a W x H target to a value of its own: two triangles that make
+  // one rectangle over the whole viewport, the viewport the whole target,
+  // no depth or alpha test, every colour written and nothing mixed
+  // with what is there.
+  bool FillsTarget(const DrawState &S, const uint8_t *V, UINT Stride, UINT Count, UINT W, UINT H) const {
+    const DWORD *R = S.RenderState;
+    const D3DVIEWPORT8 &Vp = S.Viewport;
+    if (Count != 6 || Samples || (S.FVF & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) return false;
+    if (Vp.X != 0 || Vp.Y != 0 || Vp.Width != W || Vp.Height != H) return false;
+    if (R[D3DRS_ZENABLE] != D3DZB_FALSE || R[D3DRS_ALPHATESTENABLE] ||
+        (R[D3DRS_COLORWRITEENABLE] & 7) != 7)
+      return false;
+    const VertexLayout L(S.FVF);
+    if (MixesWithTarget(S, L.Diffuse ? V + L.Diffuse : nullptr, Stride, Count, true)) return false;
+    float P[6][4];
+    for (UINT I = 0; I < 6; ++I) {
+      std::memcpy(P[I], V + size_t(I) * Stride, sizeof P[I]);
+      for (float C : P[I])
+        if (!std::isfinite(C)) return false;
+      // Outside the depth range the rectangle would be cut away.
+      if (P[I][2] < 0 || P[I][2] > 1 || P[I][3] <= 0) return false;
+    }
+    float X0 = P[0][0], X1 = X0, Y0 = P[0][1], Y1 = Y0;
+    for (const auto &Q : P) {
+      X0 = std::min(X0, Q[0]), X1 = std::max(X1, Q[0]);
+      Y0 = std::min(Y0, Q[1]), Y1 = std::max(Y1, Q[1]);
+    }
+    // Pixel centres lie on whole coordinates; left and top edges take the
+    // centres on them.
+    if (X0 > 0 || Y0 > 0 || X1 < float(W) - 0.5f || Y1 < float(H) - 0.5f) return false;
+    // Each triangle has three of the four corners; the two corners they
+    // leave out face each other, so that they share the diagonal.
+    int Missing[2];
+    for (int T = 0; T < 2; ++T) {
+      int Corners = 0;
+      for (int I = 0; I < 3; ++I) {
+        const auto &Q = P[T * 3 + I];
+        if ((Q[0] != X0 && Q[0] != X1) || (Q[1] != Y0 && Q[1] != Y1)) return false;
+        Corners |= 1 << ((Q[0] == X1 ? 1 : 0) | (Q[1] == Y1 ? 2 : 0));
+      }
+      if (Corners == 0x7 || Corners == 0xB || Corners == 0xD || Corners == 0xE)
+        Missing[T] = Corners == 0xE ? 0 : Corners == 0xD ? 1 : Corners == 0xB ? 2 : 3;
+      else
+        return false;
+    }
+    return (Missing[0] ^ Missing[1]) == 3;
+  }
+
+  // What decides the pixels of a draw that fills the target: its render
+  // states, the stages it uses with their textures, its format, viewport
+  // and vertices, and where the frame goes. Transforms, lights and the
+  // material do not touch screen positions drawn unlit.
+  void CoverKeyOf(const DrawState &S, const uint8_t *V, UINT Stride, UINT Count) {
+    std::vector<uint8_t> &K = Cover.Next;
+    K.clear();
+    auto Put = [&K](const void *Data, size_t Size) {
+      const auto *B = static_cast<const uint8_t *>(Data);
+      K.insert(K.end(), B, B + Size);
+    };
+    Put(S.RenderState, sizeof S.RenderState);
+    const int Stages = StageCount(S);
+    Cover.NextTextures.fill(0);
+    for (int U = 0; U < std::min(Stages + 1, MaxUnits); ++U) {
+      Put(S.StageState[U], sizeof S.StageState[U]);
+      if (U == Stages) break;
+      Put(&S.Texture[U], sizeof S.Texture[U]);
+      Put(&S.TextureFormat[U], sizeof S.TextureFormat[U]);
+      Cover.NextTextures[size_t(U)] = S.Texture[U];
+    }
+    Put(&S.FVF, sizeof S.FVF);
+    Put(&S.Viewport, sizeof S.Viewport);
+    Put(&Stride, sizeof Stride);
+    Put(&Direct, sizeof Direct);
+    Put(V, size_t(Stride) * Count);
   }
 
   // ---- the state setters: each touches GL only when the value changes
@@ -792,6 +987,7 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
   if (It == P->Textures.end()) return;
   Flush();
   ++Stat.Uploads;
+  P->TextureChanged(Handle);
   TextureInfo &Info = It->second;
   Info.Format = Texture.Format;
   // Formats without alpha sample it as 255 whatever the pixels' top byte.
@@ -828,6 +1024,7 @@ void GlRenderer::DestroyTexture(uint32_t Handle) {
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
   Flush();
+  P->TextureChanged(Handle);
   P->Textures.erase(It);
   GLuint T = Handle;
   glDeleteTextures(1, &T);
@@ -956,7 +1153,30 @@ void GlRenderer::Flush() {
   if (!G.BatchVertices) return;
   const UINT Count = G.BatchVertices;
   G.BatchVertices = 0;
-  DrawNow(G.BatchState, D3DPT_TRIANGLELIST, G.BatchBytes.data(), G.BatchStride, Count, nullptr, 0);
+  const uint8_t *V = G.BatchBytes.data();
+  const bool Fills = G.FillsTarget(G.BatchState, V, G.BatchStride, Count, Width, Height);
+  if (Fills) {
+    OpenFrame();
+    G.CoverKeyOf(G.BatchState, V, G.BatchStride, Count);
+    if (G.Cover.Kept && G.Cover.Next == G.Cover.Key && G.CopyCover(Width, Height, false)) {
+      ++Stat.CoversCopied;
+      return;
+    }
+  }
+  DrawNow(G.BatchState, D3DPT_TRIANGLELIST, V, G.BatchStride, Count, nullptr, 0);
+  if (!Fills) return;
+  auto &C = G.Cover;
+  if (C.Next == C.Seen) {
+    // The second frame running with this picture: keep it.
+    if (G.CopyCover(Width, Height, true)) {
+      C.Key = C.Next;
+      C.KeptTextures = C.NextTextures;
+      C.Kept = true;
+    }
+  } else {
+    C.Seen.swap(C.Next);
+    C.SeenTextures = C.NextTextures;
+  }
 }
 
 void GlRenderer::OpenFrame() {
@@ -983,24 +1203,12 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
 
   // Where each element lies in a vertex.
   const uint8_t *Pos = Vertices;
-  UINT Off = Rhw ? 16 : 12;
-  const uint8_t *Normal = nullptr, *Diffuse = nullptr, *Specular = nullptr;
-  if (Fvf & D3DFVF_NORMAL) {
-    Normal = Vertices + Off;
-    Off += 12;
-  }
-  if (Fvf & D3DFVF_PSIZE) Off += 4;
-  if (Fvf & D3DFVF_DIFFUSE) {
-    Diffuse = Vertices + Off;
-    Off += 4;
-  }
-  if (Fvf & D3DFVF_SPECULAR) {
-    Specular = Vertices + Off;
-    Off += 4;
-  }
+  const VertexLayout L(Fvf);
+  const uint8_t *Normal = L.Normal ? Vertices + L.Normal : nullptr;
+  const uint8_t *Diffuse = L.Diffuse ? Vertices + L.Diffuse : nullptr;
+  const uint8_t *Specular = L.Specular ? Vertices + L.Specular : nullptr;
   const int TexSets = int((Fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
-  const uint8_t *TexBase = Vertices + Off;
-  if (Rhw) Normal = nullptr;
+  const uint8_t *TexBase = Vertices + L.Tex;
 
   // Viewport and depth range.
   G.Viewport(
@@ -1021,23 +1229,10 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
     std::pair<GLenum, float> A{CmpFunc(R[D3DRS_ALPHAFUNC]), float(R[D3DRS_ALPHAREF] & 0xFF) / 255.0f};
     if (G.Changed(G.Sh.AlphaFunc.Set(A))) glAlphaFunc(A.first, A.second);
   }
-  bool Blend = R[D3DRS_ALPHABLENDENABLE] != 0;
-  std::pair<GLenum, GLenum> F{GL_ONE, GL_ZERO};
-  if (Blend) {
-    DWORD Sb = R[D3DRS_SRCBLEND], Db = R[D3DRS_DESTBLEND];
-    F = {BlendFactor(Sb, false), BlendFactor(Db, true)};
-    if (Sb == D3DBLEND_BOTHSRCALPHA_) F = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-    if (Sb == D3DBLEND_BOTHINVSRCALPHA_) F = {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA};
-    // Mixing by a source alpha that is 1 everywhere (an opaque picture
-    // drawn in full) leaves the source as it is: llvmpipe is spared the
-    // read and the mix of every pixel.
-    if (F == std::make_pair(GLenum(GL_SRC_ALPHA), GLenum(GL_ONE_MINUS_SRC_ALPHA)) &&
-        (R[D3DRS_BLENDOP] == D3DBLENDOP_ADD || R[D3DRS_BLENDOP] == 0) &&
-        G.SourceAlphaIsOne(S, Diffuse, Stride, VertexCount, Rhw || !R[D3DRS_LIGHTING]))
-      Blend = false;
-  }
+  const bool Blend = G.MixesWithTarget(S, Diffuse, Stride, VertexCount, Rhw || !R[D3DRS_LIGHTING]);
   G.Cap(CapBlend, Blend);
   if (Blend) {
+    const std::pair<GLenum, GLenum> F = BlendFactors(R);
     if (G.Changed(G.Sh.BlendFunc.Set(F))) glBlendFunc(F.first, F.second);
     GLenum Eq = GL_FUNC_ADD;
     switch (R[D3DRS_BLENDOP]) {
@@ -1196,10 +1391,7 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
 
   // Texture stages: the cascade ends at the first stage whose colour
   // operation is DISABLE.
-  int Stages = 0;
-  while (Stages < G.Units && S.StageState[Stages][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
-         S.StageState[Stages][D3DTSS_COLOROP] != 0)
-    ++Stages;
+  const int Stages = G.StageCount(S);
   const uint8_t *TexArray[MaxUnits] = {};
   for (int U = 0; U < Stages; ++U) {
     const DWORD *St = S.StageState[U];

@@ -9,7 +9,9 @@
 // alone. Screen-space triangle draws that follow each other with the same
 // state are collected and go to GL as one draw, in their order; anything
 // else (another draw, a clear, a texture upload, present, read-back) sends
-// the collected draw first.
+// the collected draw first. A collected draw that fills the whole target
+// with the same picture as in the frame before is kept once and copied in
+// the frames after.
 //
 // The target behaves as a back buffer without alpha (X8R8G8B8 or R5G6B5,
 // the formats the device offers): its alpha reads as 255 and destination
@@ -53,6 +55,9 @@ public:
   // Counters of GL state changes (benchmarks, tests of the state cache).
   struct Counters {
     uint64_t Draws = 0, StateChanges = 0, Uploads = 0;
+    // Draws that filled the target with a picture kept from an earlier
+    // frame, copied instead of drawn.
+    uint64_t CoversCopied = 0;
   };
   const Counters &Stats() const { return Stat; }
   // Whether frames are kept in the offscreen target so that ReadBackBuffer
