@@ -441,6 +441,60 @@ TEST_F(GlRender, BlendingByAnAlphaOfOneIsLeftOut) {
   Dev->SetTexture(0, nullptr);
 }
 
+// A veil (an opaque texture times black vertices, mixed by their alpha)
+// darkens the picture as drawn with its texture; the texture is sampled
+// only where it can change a pixel.
+TEST_F(GlRender, TextureThatCannotShowIsNotSampled) {
+  auto ActiveTexture = reinterpret_cast<PFNGLACTIVETEXTUREPROC>(SDL_GL_GetProcAddress("glActiveTexture"));
+  ASSERT_NE(ActiveTexture, nullptr);
+  EngineStages();
+  Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  IDirect3DTexture8 *Opaque = Atlas();
+  IDirect3DTexture8 *Holes =
+      MakeTexture(2, 2, D3DFMT_A8R8G8B8, {0xFFFF0000u, 0x00FF0000u, 0xFFFF0000u, 0xFFFF0000u});
+  struct Case {
+    const char *Name;
+    IDirect3DTexture8 *Texture;
+    D3DCOLOR Vertex;
+    DWORD AlphaOp, AlphaArg1;
+    bool Sampled;
+  } Cases[] = {
+      {"veil", Opaque, 0x55000000u, D3DTOP_MODULATE, D3DTA_TEXTURE, false},
+      {"vertex alpha alone", Holes, 0x55000000u, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, false},
+      {"texture alpha with holes", Holes, 0x55000000u, D3DTOP_MODULATE, D3DTA_TEXTURE, true},
+      {"vertex colour not black", Opaque, 0x55010000u, D3DTOP_MODULATE, D3DTA_TEXTURE, true},
+      {"texture alpha alone", Opaque, 0x55000000u, D3DTOP_SELECTARG1, D3DTA_TEXTURE, true},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Dev->SetTexture(0, C.Texture);
+    Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, C.AlphaOp);
+    Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, C.AlphaArg1);
+    Begin(D3DCOLOR_XRGB(200, 100, 50));
+    ScreenQuad(-0.5f, -0.5f, Width - 0.5f, Height - 0.5f, 0, C.Vertex);
+    End();
+    const std::vector<uint32_t> F = Frame();
+    // Texturing on unit 0, with the unit the renderer left active kept.
+    GLint Active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &Active);
+    ActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D) == GL_TRUE, C.Sampled);
+    ActiveTexture(GLenum(Active));
+    if (!C.Sampled) {
+      // The picture darkened by 85 / 255.
+      EXPECT_TRUE(Near(At(F, 10, 10), {133, 67, 33}, 1));
+      EXPECT_TRUE(Near(At(F, 300, 200), {133, 67, 33}, 1));
+    }
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  }
+  Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  Dev->SetTexture(0, nullptr);
+}
+
 TEST_F(GlRender, BlendingMixesWithTheBackBuffer) {
   struct Case {
     DWORD Src, Dest, Op;

@@ -462,6 +462,13 @@ struct GlRenderer::Impl {
     ClearNow(M, PendingRect, PendingZ, PendingStencil);
   }
 
+  // Whether every texel of a texture has the alpha 1; a stage without a
+  // texture samples white.
+  bool TextureOpaque(uint32_t Handle) const {
+    auto It = Textures.find(Handle);
+    return !Handle || It == Textures.end() || It->second.Levels == 0 || It->second.Opaque;
+  }
+
   // Whether every fragment of an unlit draw has the alpha 1: the first
   // stage alone takes its alpha from an opaque texture, from vertex colours
   // of alpha 255 or from a texture factor of alpha 255, or multiplies two
@@ -475,11 +482,8 @@ struct GlRenderer::Impl {
       return false;
     auto ArgIsOne = [&](DWORD Arg) {
       switch (Arg) {
-      case D3DTA_TEXTURE: {
-        auto It = Textures.find(S.Texture[0]);
-        // A stage without a texture samples white.
-        return !S.Texture[0] || It == Textures.end() || It->second.Levels == 0 || It->second.Opaque;
-      }
+      case D3DTA_TEXTURE:
+        return TextureOpaque(S.Texture[0]);
       case D3DTA_DIFFUSE:
         if (Diffuse)
           for (UINT I = 0; I < Count; ++I)
@@ -513,6 +517,31 @@ struct GlRenderer::Impl {
     return !(BlendFactors(R) == std::make_pair(GLenum(GL_SRC_ALPHA), GLenum(GL_ONE_MINUS_SRC_ALPHA)) &&
              (R[D3DRS_BLENDOP] == D3DBLENDOP_ADD || R[D3DRS_BLENDOP] == 0) &&
              SourceAlphaIsOne(S, Diffuse, Stride, Count, Unlit));
+  }
+
+  // Whether a one-stage unlit draw comes out as its vertex colours alone
+  // whatever its texture holds: the texture times vertex colours that are
+  // all black, and an alpha that is the vertex alpha (the texture's alpha
+  // times it, the texture opaque). A veil darkening the screen is drawn
+  // so; llvmpipe then samples no texture for its pixels.
+  bool TextureUnseen(const DrawState &S, const uint8_t *Diffuse, UINT Stride, UINT Count, bool Unlit) const {
+    if (!Unlit || !Diffuse || StageCount(S) != 1) return false;
+    const DWORD *St = S.StageState[0];
+    auto TextureTimesDiffuse = [](DWORD Op, DWORD A1, DWORD A2) {
+      return Op == D3DTOP_MODULATE && ((A1 == D3DTA_TEXTURE && A2 == D3DTA_DIFFUSE) ||
+                                       (A1 == D3DTA_DIFFUSE && A2 == D3DTA_TEXTURE));
+    };
+    if (!TextureTimesDiffuse(St[D3DTSS_COLOROP], St[D3DTSS_COLORARG1], St[D3DTSS_COLORARG2])) return false;
+    for (UINT I = 0; I < Count; ++I) {
+      uint32_t C;
+      std::memcpy(&C, Diffuse + size_t(I) * Stride, 4);
+      if (C & 0x00FFFFFFu) return false;
+    }
+    const DWORD Op = St[D3DTSS_ALPHAOP];
+    if ((Op == D3DTOP_SELECTARG1 && St[D3DTSS_ALPHAARG1] == D3DTA_DIFFUSE) ||
+        (Op == D3DTOP_SELECTARG2 && St[D3DTSS_ALPHAARG2] == D3DTA_DIFFUSE))
+      return true;
+    return TextureTimesDiffuse(Op, St[D3DTSS_ALPHAARG1], St[D3DTSS_ALPHAARG2]) && TextureOpaque(S.Texture[0]);
   }
 
   // The texture stages a draw uses: the cascade ends at the first stage
@@ -1390,8 +1419,9 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
   G.Cap(CapColorSum, Lit || VertexSpecular);
 
   // Texture stages: the cascade ends at the first stage whose colour
-  // operation is DISABLE.
-  const int Stages = G.StageCount(S);
+  // operation is DISABLE. A texture that cannot change a pixel is not
+  // sampled.
+  const int Stages = G.TextureUnseen(S, Diffuse, Stride, VertexCount, Rhw || !R[D3DRS_LIGHTING]) ? 0 : G.StageCount(S);
   const uint8_t *TexArray[MaxUnits] = {};
   for (int U = 0; U < Stages; ++U) {
     const DWORD *St = S.StageState[U];
