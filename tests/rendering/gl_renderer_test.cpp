@@ -1368,6 +1368,14 @@ TEST_F(GlCover, APictureFillingTheTargetIsCopiedInTheFramesAfterItsSecond) {
 TEST_F(GlCover, WhatLeavesPixelsOfTheFrameOrChangesIsDrawnAnew) {
   const float W = float(Width), H = float(Height);
   IDirect3DTexture8 *Green = MakeTexture(2, 2, D3DFMT_X8R8G8B8, std::vector<uint32_t>(4, 0xFF00FF00u));
+  // New pixels for the texture, all of one colour.
+  auto Fill = [&](uint32_t Colour) {
+    D3DLOCKED_RECT L;
+    ASSERT_EQ(Green->LockRect(0, &L, nullptr, 0), S_OK);
+    for (int I = 0; I < 2; ++I)
+      std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + I * L.Pitch), 2, Colour);
+    Green->UnlockRect(0);
+  };
   auto Halves = [&](const float (*Corner)[2]) {
     ScreenVertex V[6];
     for (int I = 0; I < 6; ++I) V[I] = {Corner[I][0], Corner[I][1], 0, 1, 0xFFFFFFFFu, 0, 0};
@@ -1423,14 +1431,7 @@ TEST_F(GlCover, WhatLeavesPixelsOfTheFrameOrChangesIsDrawnAnew) {
        int(Height) - 1},
       {"its texture changes",
        [&] { FullQuad(0xFFFFFFFFu); },
-       [&] {
-         D3DLOCKED_RECT L;
-         ASSERT_EQ(Green->LockRect(0, &L, nullptr, 0), S_OK);
-         for (int I = 0; I < 2; ++I)
-           std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + I * L.Pitch), 2,
-                       0xFFFF00FFu);
-         Green->UnlockRect(0);
-       },
+       [&] { Fill(0xFFFF00FFu); },
        {255, 0, 255}},
       {"its colour changes", [&] { FullQuad(Vertex); }, [&] { Vertex = 0xFF808080u; }, {0, 128, 0}},
   };
@@ -1439,14 +1440,7 @@ TEST_F(GlCover, WhatLeavesPixelsOfTheFrameOrChangesIsDrawnAnew) {
     Vertex = 0xFFFFFFFFu;
     ZClear = 1.0f;
     Dev->SetTexture(0, Green);
-    {
-      D3DLOCKED_RECT L;
-      ASSERT_EQ(Green->LockRect(0, &L, nullptr, 0), S_OK);
-      for (int I = 0; I < 2; ++I)
-        std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + I * L.Pitch), 2,
-                    0xFF00FF00u);
-      Green->UnlockRect(0);
-    }
+    Fill(0xFF00FF00u);
     const uint64_t Before = Copies();
     FrameOf(D3DCOLOR_XRGB(255, 0, 0), true, C.Draw);
     FrameOf(D3DCOLOR_XRGB(255, 0, 0), true, C.Draw);
