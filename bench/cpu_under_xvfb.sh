@@ -105,10 +105,9 @@ click 511 274 1 # ENGLISH (the language choice of a first start)
 if [ "${ZK_FIRST_MODE:-0}" != 1 ]; then
   click 512 434 1 # SETUP
   click 512 332 1 # SETUP GRAPHICS
-  # SCREEN: a right click steps forward through the modes, from 16 bit
-  # 800 x 600 (the first start's) to 16 bit 1024 x 768; BACK applies it.
-  click 512 238 3 0.5
-  click 512 238 3 0.5
+  # SCREEN: a right click steps to the next mode, from 16 bit 800 x 600
+  # (the first start's) to 16 bit 1024 x 768; BACK applies it.
+  click 512 238 3 1
   click 512 602 1 3 # BACK
   click 512 128 1   # BACK TO MAIN MENU
 fi
