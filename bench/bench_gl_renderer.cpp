@@ -16,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 #include "../tests/rendering/machine_scene.h"
+#include "../tests/rendering/menu_globals.h"
 #include "frontend/kit/u_Cursor.h"
 #include "frontend/kit/u_Effects.h"
 #include "frontend/kit/u_Menu.h"
@@ -314,34 +315,10 @@ void MachineFrame(benchmark::State &State, const std::string &Entry) {
 // The program's menus as the stepped loading leaves them, from the data
 // folder, at the engine's size: lists, visual defaults, cursor, game
 // defaults, settings and font 0, the disc machine chosen for the preview.
-class MenuScene {
+class MenuScene : private menuscene::TMenuGlobals {
 public:
   bool Load(std::string &Error) {
-    char Buf[4096];
-    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
-    if (chdir(machinescene::DataFolder().c_str()) != 0) {
-      Error = "no data folder at " + machinescene::DataFolder();
-      return false;
-    }
-    Changed = true;
-    Saved = {Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes};
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    Menu = &M, MenuText = &Pages, MainGame = &Game, Effects = &Fx, Cursor = &Pointer, CheckSystem = &Checks;
-    SoundDevicePresent = false;
-    SoundOn = false;
-    try {
-      M.LoadLists();
-      M.SetVisualDefaults();
-      M.LoadCursor();
-      Game.InitDefaults();
-      M.LoadSettings();
-    } catch (const std::exception &X) {
-      Error = X.what();
-      return false;
-    }
-    SoundOn = false;
-    MaxTextureWidth = 2048;
+    if (!Install(Error)) return false;
     ScaleX = float(Engine->Width) / 800.0f;
     ScaleY = float(Engine->Height) / 600.0f;
     TextScaleX = float(FontSizePercent) * ScaleX / 100.0f;
@@ -355,14 +332,6 @@ public:
     MachineIndex = 2; // the disc machine
     Game.SwitchMachine();
     return true;
-  }
-  ~MenuScene() {
-    if (!Changed) return;
-    machinescene::ReleaseMenuScene();
-    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
-        Saved;
-    if (chdir(OldDir.c_str()) != 0) {
-    }
   }
   // Page Page built as a click on the main page builds it, its picture in
   // place, the mouse on line Line.
@@ -391,20 +360,6 @@ public:
     D->EndScene();
     D->Present(nullptr, nullptr, nullptr, nullptr);
   }
-
-private:
-  TEncrypt Enc;
-  TMenu M;
-  TMenuText Pages;
-  TMainGame Game;
-  TEffects Fx;
-  TCursor Pointer;
-  TCheckSystem Checks;
-  std::string OldDir;
-  bool Changed = false;
-  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
-             TStringList *, TStringList *>
-      Saved;
 };
 
 // Menu frames of Page with the mouse on Line, in quad-frame units.

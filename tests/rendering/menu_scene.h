@@ -14,6 +14,7 @@
 #include "frontend/kit/u_Menu.h"
 #include "frontend/u_MenuText.h"
 #include "rendering/machine_scene.h"
+#include "rendering/menu_globals.h"
 #include "rendering/picture_check.h"
 #include "rendering/sprite_fixture.h"
 #include "shell/core/u_CheckSystem.h"
@@ -22,7 +23,7 @@ namespace menuscene {
 
 constexpr int Width = 800, Height = 600;
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public ::testing::Test, protected TMenuGlobals {
 protected:
   void SetUp() override {
     platform::ResetWindowSystem();
@@ -36,33 +37,15 @@ protected:
     testsupport::OpenPlatform(&Video);
     E = testsupport::StartEngine(Width, Height);
     ASSERT_NE(E, nullptr);
-    char Buf[4096];
-    OldDir = getcwd(Buf, sizeof Buf) ? Buf : ".";
-    ASSERT_EQ(chdir(machinescene::DataFolder().c_str()), 0);
-    Saved = {Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes};
-    Encryptor = &Enc;
-    ScrambleBaseSeed = ProgramScrambleSeed;
-    Menu = &M, MenuText = &Pages, MainGame = &Game, Effects = &Fx, Cursor = &Pointer, CheckSystem = &Checks;
-    SoundDevicePresent = false;
-    SoundOn = false;
-    M.LoadLists();
-    M.SetVisualDefaults();
-    M.LoadCursor();
-    Game.InitDefaults();
-    M.LoadSettings();
-    SoundOn = false;
-    MaxTextureWidth = 2048;
+    std::string Error;
+    ASSERT_TRUE(Install(Error)) << Error;
     ScaleX = ScaleY = 1;
     ASSERT_TRUE(M.LoadFont(0));
     if (Camera) Camera->SetProjection(Camera->Fov, float(Width) / float(Height), 30.0f, 1700.0f);
   }
   void TearDown() override {
     if (!E) return;
-    machinescene::ReleaseMenuScene();
-    std::tie(Encryptor, Menu, MenuText, MainGame, Effects, Cursor, CheckSystem, MachineList, DisplayModes) =
-        Saved;
-    if (chdir(OldDir.c_str()) != 0) {
-    }
+    Restore();
     testsupport::DeleteEngine(E);
     testsupport::ClosePlatform();
   }
@@ -90,17 +73,6 @@ protected:
 
   platform::SdlVideo Video;
   TQVEngine *E = nullptr;
-  TEncrypt Enc;
-  TMenu M;
-  TMenuText Pages;
-  TMainGame Game;
-  TEffects Fx;
-  TCursor Pointer;
-  TCheckSystem Checks;
-  std::string OldDir;
-  std::tuple<TEncrypt *, TMenu *, TMenuPages *, TMainGame *, TEffects *, TCursor *, TCheckSystem *,
-             TStringList *, TStringList *>
-      Saved;
 };
 
 } // namespace menuscene
