@@ -8,10 +8,12 @@
 // the main page (its lines, the hint of the line under the mouse, the
 // cursor: MenuFrame) and of the machine page with its live preview
 // (MachinePageFrame). Frames of the window's size go straight into the
-// window, as in the program; ZK_BENCH_KEEP_TARGET=1 keeps them in the
+// window, as in the program, unless they are drawn over the frame before
+// where they differ from it; ZK_BENCH_KEEP_TARGET=1 keeps them in the
 // offscreen target and blits them, for a comparison. The frames count
-// their draws, GL state changes, texture uploads and the pictures filling
-// the screen that were copied from an earlier frame instead of drawn.
+// their draws, GL state changes, texture uploads, the pictures filling
+// the screen that were copied from an earlier frame instead of drawn, and
+// the frames drawn only where they differ from the one before.
 // bench/NOTES.md holds the figures.
 #include <time.h>
 #include <unistd.h>
@@ -258,7 +260,7 @@ struct EngineSetup {
   template <typename F> void MeasureFrames(benchmark::State &State, F DrawOne) {
     auto *Gl = static_cast<platform::GlRenderer *>(E->Device->Backend());
     const uint64_t Draws = Gl->Stats().Draws, Changes = Gl->Stats().StateChanges, Uploads = Gl->Stats().Uploads,
-                   Copied = Gl->Stats().CoversCopied;
+                   Copied = Gl->Stats().CoversCopied, InPart = Gl->Stats().FramesInPart;
     const int DeviceDraws = E->Device->DrawCount;
     const double T0 = ProcessSeconds();
     for (auto _ : State) DrawOne();
@@ -267,6 +269,7 @@ struct EngineSetup {
     State.counters["state changes"] = double(Gl->Stats().StateChanges - Changes) / N;
     State.counters["uploads"] = double(Gl->Stats().Uploads - Uploads) / N;
     State.counters["pictures copied"] = double(Gl->Stats().CoversCopied - Copied) / N;
+    State.counters["frames in part"] = double(Gl->Stats().FramesInPart - InPart) / N;
     State.counters["device draws"] = double(E->Device->DrawCount - DeviceDraws) / N;
     const double Unit = QuadSeconds(200);
     State.counters["units"] = Unit > 0 ? Frame / Unit : 0;

@@ -3,6 +3,7 @@
 #include "platform/d3d/d3d8.h"
 #include "platform/d3dx/d3dx8core.h"
 #include "platform/d3dx/d3dx8math.h"
+#include "platform/sdl/frame_log.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include <SDL.h>
@@ -1270,15 +1271,23 @@ TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
   EXPECT_TRUE(Near(At(Target, 20, 20), {255, 0, 0}, 0));
 
   // Read in the frame, and after its present: a window with a back buffer
-  // no longer has it then, one without still shows it.
+  // no longer has it then, one without still shows it. A frame between,
+  // unlike the scene, has the scene drawn whole (a frame like the one
+  // before would be drawn over it in the target).
+  auto Other = [&] {
+    Begin(D3DCOLOR_XRGB(200, 0, 0));
+    End();
+  };
   for (bool AfterPresent : {false, true}) {
     SCOPED_TRACE(AfterPresent ? "after present" : "in the frame");
     Gl->KeepFramesForReadBack(false);
     ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    Other();
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
     Scene();
-    EXPECT_TRUE(Gl->DrawsIntoWindow());
     if (AfterPresent) {
       ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+      EXPECT_TRUE(Gl->DrawsIntoWindow());
       std::vector<uint32_t> P;
       UINT W = 0, H = 0;
       if (Gl->ReadBackBuffer(P, W, H)) {
@@ -1286,9 +1295,11 @@ TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
       }
     } else {
       EXPECT_EQ(Frame(), Target);
+      EXPECT_TRUE(Gl->DrawsIntoWindow());
     }
     ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-    Scene();
+    Other();
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
     EXPECT_FALSE(Gl->DrawsIntoWindow());
   }
 
@@ -1307,6 +1318,7 @@ TEST_F(GlRender, FrameOfTheWindowsSizeGoesStraightIntoTheWindow) {
     Gl->KeepFramesForReadBack(false);
     Begin(D3DCOLOR_XRGB(0, 0, 0));
     End();
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
     EXPECT_FALSE(Gl->DrawsIntoWindow());
   }
 }
@@ -1473,4 +1485,233 @@ TEST(RasterizerThreads, TheUsersCountStandsElseTheProgramChooses) {
     setenv("LP_NUM_THREADS", Saved.c_str(), 1);
   else
     unsetenv("LP_NUM_THREADS");
+}
+
+// A frame whose clears and draws differ from the frame before's in a small
+// part of the target only is drawn over that frame, cut to the part: pixel
+// for pixel what drawing it whole gives.
+class GlPart : public GlRender {
+protected:
+  struct Scene {
+    float Reel = 0;                 // where the small quad drawn first stands
+    D3DCOLOR Counter = 0xFFFF8000u; // a screen quad's colour
+    bool Extra = false;             // one more screen quad at the end
+    float Back = 0;                 // the big quad behind, moved sideways
+    bool PastTheEye = false;        // a quad reaching behind the eye, moved with the reel
+    bool ClearWhole = true;         // the frame begins with a clear of the whole target
+  };
+  void SetUp() override {
+    GlRender::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    EngineStages();
+    Dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    Dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+    Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    Dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    Dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    D3DXMATRIX I, Proj;
+    D3DXMatrixIdentity(&I);
+    D3DXMatrixPerspectiveFovLH(&Proj, D3DX_PI / 4, float(Width) / float(Height), 1.0f, 100.0f);
+    Dev->SetTransform(D3DTS_WORLD, &I);
+    Dev->SetTransform(D3DTS_VIEW, &I);
+    Dev->SetTransform(D3DTS_PROJECTION, &Proj);
+    std::vector<uint32_t> Px(32 * 32);
+    for (size_t K = 0; K < Px.size(); ++K)
+      Px[K] = 0xFF000000u | uint32_t((K + 7) * 2654435761u >> 8);
+    Reel = MakeTexture(32, 32, D3DFMT_X8R8G8B8, Px);
+    std::reverse(Px.begin(), Px.end());
+    Back = MakeTexture(32, 32, D3DFMT_X8R8G8B8, Px);
+    Gl->KeepFramesForReadBack(true);
+  }
+  void Quad3D(float X0, float Y0, float X1, float Y1, float Z0, float Z1) {
+    TexVertex Q[4] = {{X0, Y1, Z0, 0, 0, -1, 0, 0},
+                      {X1, Y1, Z1, 0, 0, -1, 1, 0},
+                      {X0, Y0, Z0, 0, 0, -1, 0, 1},
+                      {X1, Y0, Z1, 0, 0, -1, 1, 1}};
+    Dev->SetVertexShader(TexFvf);
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, Q, sizeof Q[0]), S_OK);
+  }
+  void Draw(const Scene &S) {
+    if (S.ClearWhole) {
+      Begin(D3DCOLOR_XRGB(20, 30, 40));
+    } else {
+      D3DVIEWPORT8 Left, All;
+      Dev->GetViewport(&All);
+      Left = All;
+      Left.Width = Width / 2;
+      Dev->SetViewport(&Left);
+      ASSERT_EQ(
+          Dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(20, 30, 40), 1.0f, 0),
+          S_OK);
+      Dev->SetViewport(&All);
+      ASSERT_EQ(Dev->BeginScene(), S_OK);
+    }
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    Dev->SetTexture(0, Reel);
+    Quad3D(-2 + S.Reel, -0.5f, -1 + S.Reel, 0.5f, 5, 5);
+    if (S.PastTheEye) Quad3D(1 + S.Reel, -3, 2 + S.Reel, -2, -2, 20);
+    Dev->SetTexture(0, Back);
+    Quad3D(-5 + S.Back, -4, 5 + S.Back, 4, 10, 10);
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    Dev->SetTexture(0, nullptr);
+    ScreenQuad(200, 20, 260, 44, 0, (S.Counter & 0x00FFFFFFu) | 0x80000000u);
+    if (S.Extra) ScreenQuad(20, 200, 40, 220, 0, 0xFF00FFFFu);
+    End();
+  }
+  // A frame drawn and presented, read from the target after its present.
+  std::vector<uint32_t> Shown(const Scene &S) {
+    Draw(S);
+    EXPECT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    return Frame();
+  }
+  uint64_t InPart() const { return Gl->Stats().FramesInPart; }
+  uint64_t Copies() const { return Gl->Stats().CoversCopied; }
+  // A frame unlike any scene: the next is drawn whole.
+  void Unlike() {
+    Begin(D3DCOLOR_XRGB(200, 0, 0));
+    End();
+    EXPECT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  }
+  // New pixels for the reel's texture.
+  void Repaint(uint32_t Colour) {
+    D3DLOCKED_RECT L;
+    ASSERT_EQ(Reel->LockRect(0, &L, nullptr, 0), S_OK);
+    for (int Y = 0; Y < 32; ++Y)
+      std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(L.pBits) + Y * L.Pitch), 32, Colour);
+    Reel->UnlockRect(0);
+  }
+  IDirect3DTexture8 *Reel = nullptr, *Back = nullptr;
+};
+
+TEST_F(GlPart, AFrameLikeTheOneBeforeIsDrawnOnlyWhereItDiffers) {
+  struct Case {
+    const char *Name;
+    Scene Before, After;
+    bool InPart;
+    std::function<void()> Between; // after the frame before is shown
+  } Cases[] = {
+      {"the reel turns", {}, {0.3f}, true, {}},
+      {"nothing changes", {}, {}, true, {}},
+      {"a counter changes", {}, {0, 0xFF0080FFu}, true, {}},
+      {"a draw comes at the end", {}, {0, 0xFFFF8000u, true}, true, {}},
+      {"a draw goes at the end", {0, 0xFFFF8000u, true}, {}, true, {}},
+      // The device sends a changed texture with the first draw that uses
+      // it, when the frame has begun: what came before is drawn at once.
+      {"a texture's pixels change", {}, {}, false, [&] { Repaint(0xFF40C040u); }},
+      {"most of the target changes", {}, {0, 0xFFFF8000u, false, 0.7f}, false, {}},
+      {"a changed draw reaches behind the eye",
+       {0, 0xFFFF8000u, false, 0, true},
+       {0.3f, 0xFFFF8000u, false, 0, true},
+       false,
+       {}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Unlike();
+    Shown(C.Before);
+    if (C.Between) C.Between();
+    const uint64_t Before = InPart();
+    const std::vector<uint32_t> Part = Shown(C.After);
+    EXPECT_EQ(InPart() - Before, C.InPart ? 1u : 0u);
+    Unlike();
+    const uint64_t BeforeWhole = InPart();
+    const std::vector<uint32_t> Whole = Shown(C.After);
+    EXPECT_EQ(InPart(), BeforeWhole);
+    ASSERT_EQ(Part.size(), Whole.size());
+    size_t Differ = 0;
+    for (size_t K = 0; K < Part.size(); ++K)
+      Differ += Part[K] != Whole[K];
+    EXPECT_EQ(Differ, 0u);
+    if (C.Between) Repaint(0xFFFFFFFFu);
+  }
+}
+
+// What the frame before left matters where a frame does not clear all of
+// the target first: such a frame is always drawn whole.
+TEST_F(GlPart, AFrameThatDoesNotClearTheWholeTargetIsDrawnWhole) {
+  Scene S;
+  S.ClearWhole = false;
+  Unlike();
+  Shown(S);
+  const uint64_t Before = InPart();
+  const std::vector<uint32_t> Second = Shown(S);
+  EXPECT_EQ(InPart(), Before);
+  // The right half, beside the big quad, keeps the unlike frame's red.
+  EXPECT_TRUE(Near(At(Second, 315, 120), {200, 0, 0}, 0));
+}
+
+// In the window, the first frame like the one before goes to the target
+// whole, and the frames after are drawn over it there.
+TEST_F(GlPart, FramesLikeTheOneBeforeLeaveTheWindowForTheTarget) {
+  Gl->KeepFramesForReadBack(false);
+  const uint64_t Before = InPart();
+  for (int K = 0; K < 3; ++K) {
+    Draw(Scene{0.1f * float(K)});
+    ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Gl->DrawsIntoWindow(), K == 0) << K;
+  }
+  EXPECT_EQ(InPart() - Before, 1u);
+  const std::vector<uint32_t> Part = Frame();
+  Unlike();
+  EXPECT_EQ(Shown(Scene{0.2f}), Part);
+}
+
+// A picture filling the target is kept only from a frame drawn whole: a
+// frame drawn in part has only a part of it.
+TEST_F(GlPart, APictureKeptForLaterFramesComesFromAFrameDrawnWhole) {
+  auto Menu = [&](D3DCOLOR Counter, D3DCOLOR Big) {
+    Begin(D3DCOLOR_XRGB(0, 0, 0));
+    Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    Dev->SetTexture(0, Back);
+    ScreenQuad(-0.5f, -0.5f, Width - 0.5f, Height - 0.5f, 0, 0xFFFFFFFFu);
+    Dev->SetTexture(0, nullptr);
+    ScreenQuad(200, 20, 260, 44, 0, Counter);
+    if (Big) ScreenQuad(0, 0, Width * 0.75f, Height * 0.75f, 0, Big);
+    End();
+    EXPECT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    return Frame();
+  };
+  const uint64_t Before = InPart();
+  const std::vector<uint32_t> First = Menu(0xFF000000u, 0);
+  for (int K = 1; K < 4; ++K)
+    Menu(0xFF000000u | uint32_t(K * 40), 0);
+  EXPECT_EQ(InPart() - Before, 3u);
+  // A big quad changes most of the frame: it is drawn whole, the second
+  // time with the picture copied.
+  std::vector<uint32_t> Later[2];
+  for (int K = 0; K < 2; ++K)
+    Later[K] = Menu(0xFFFF0000u, K ? 0x80FFFFFFu : 0x8000FF00u);
+  EXPECT_EQ(InPart() - Before, 3u);
+  EXPECT_GE(Copies(), 1u);
+  // Below the big quad, the picture as the first frame drew it.
+  const size_t Below = size_t(Height) * 3 / 4 + 4;
+  for (const auto &F : Later)
+    EXPECT_TRUE(std::equal(F.begin() + Below * Width, F.end(), First.begin() + Below * Width));
+}
+
+// A frame too big for the log is drawn as it comes: what the log kept goes
+// first, in its order, and nothing is lost.
+TEST_F(GlPart, AFrameTooBigToKeepIsDrawnAsItComes) {
+  Begin(D3DCOLOR_XRGB(20, 30, 40));
+  Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  Dev->SetTexture(0, nullptr);
+  ScreenQuad(10, 10, 30, 30, 0, 0xFFFF0000u);
+  // Strips of one point each, which cover no pixel, past the log's limit.
+  std::vector<ScreenVertex> Strip(65535, ScreenVertex{100, 100, 0, 1, 0xFFFFFFFFu, 0, 0});
+  const size_t Strips = platform::FrameLog::MaxBytes / (Strip.size() * sizeof Strip[0]) + 2;
+  Dev->SetVertexShader(ScreenFvf);
+  for (size_t K = 0; K < Strips; ++K)
+    ASSERT_EQ(Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(Strip.size() - 2), Strip.data(), sizeof Strip[0]),
+              S_OK);
+  ScreenQuad(40, 10, 60, 30, 0, 0xFF00FF00u);
+  End();
+  ASSERT_EQ(Dev->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  const std::vector<uint32_t> F = Frame();
+  EXPECT_TRUE(Near(At(F, 5, 5), {20, 30, 40}, 0));
+  EXPECT_TRUE(Near(At(F, 20, 20), {255, 0, 0}, 0));
+  EXPECT_TRUE(Near(At(F, 50, 20), {0, 255, 0}, 0));
 }

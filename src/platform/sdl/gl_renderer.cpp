@@ -1,4 +1,5 @@
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/frame_log.h"
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <algorithm>
@@ -268,6 +269,7 @@ struct TextureInfo {
   D3DFORMAT Format = D3DFMT_A8R8G8B8;
   int Levels = 0;
   bool Opaque = false; // every texel's alpha is 1
+  uint64_t Version = 0; // new whenever the pixels change
   Shadow<Sampler> Applied;
 };
 
@@ -334,6 +336,31 @@ struct GlRenderer::Impl {
     std::vector<uint8_t> Key, Seen, Next; // what was kept, seen last, and now
     std::array<uint32_t, MaxUnits> KeptTextures{}, SeenTextures{}, NextTextures{};
   } Cover;
+  // The frame's clears and draws, kept until its present (Deferring), and
+  // those of the frame presented before. LastInTarget: that frame's pixels
+  // are still in the offscreen target. ToTarget: this frame goes there
+  // too, so that the next can be drawn over it. Clip: the GL scissor
+  // rectangle of a frame drawn in part (Clipping).
+  FrameLog Log, LastLog;
+  bool Deferring = false, LastInTarget = false, ToTarget = false, Clipping = false;
+  std::array<GLint, 4> Clip{};
+  uint64_t TextureStamp = 0;
+
+  void StartClip(const PixelBox &B, UINT H) {
+    Clip = {B.X0, GLint(H) - B.Y1, B.X1 - B.X0, B.Y1 - B.Y0};
+    Clipping = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(Clip[0], Clip[1], Clip[2], Clip[3]);
+  }
+  void EndClip() {
+    if (!Clipping) return;
+    Clipping = false;
+    glDisable(GL_SCISSOR_TEST);
+  }
+  uint64_t TextureVersion(uint32_t Handle) const {
+    auto It = Textures.find(Handle);
+    return It == Textures.end() ? 0 : It->second.Version;
+  }
 
   template <typename T> void Load(T &F, const char *Name) {
     F = reinterpret_cast<T>(SDL_GL_GetProcAddress(Name));
@@ -437,8 +464,15 @@ struct GlRenderer::Impl {
   // Clears Mask (of GL_*_BUFFER_BIT) in the rectangle R (x, y from the
   // bottom left, w, h); the clear ignores the write masks of drawing.
   void ClearNow(GLbitfield Mask, const std::array<GLint, 4> &R, float Z, GLint Stencil) {
+    std::array<GLint, 4> In = R;
+    if (Clipping) {
+      const GLint X0 = std::max(R[0], Clip[0]), Y0 = std::max(R[1], Clip[1]);
+      const GLint X1 = std::min(R[0] + R[2], Clip[0] + Clip[2]), Y1 = std::min(R[1] + R[3], Clip[1] + Clip[3]);
+      if (X1 <= X0 || Y1 <= Y0) return;
+      In = {X0, Y0, X1 - X0, Y1 - Y0};
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(R[0], R[1], R[2], R[3]);
+    glScissor(In[0], In[1], In[2], In[3]);
     if (Mask & GL_COLOR_BUFFER_BIT) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       Sh.ColorMask.Known = false;
@@ -453,7 +487,10 @@ struct GlRenderer::Impl {
       glStencilMask(0xFFFFFFFFu);
     }
     glClear(Mask);
-    glDisable(GL_SCISSOR_TEST);
+    if (Clipping)
+      glScissor(Clip[0], Clip[1], Clip[2], Clip[3]);
+    else
+      glDisable(GL_SCISSOR_TEST);
   }
   void ClearPending() {
     if (!PendingMask) return;
@@ -953,6 +990,10 @@ void GlRenderer::Letterbox(int Ww, int Wh, UINT Bw, UINT Bh, int &X, int &Y, int
 
 bool GlRenderer::ResetTarget(UINT W, UINT H, UINT Samples, bool Depth) {
   if (!P->Loaded || W == 0 || H == 0) return false;
+  // What was kept of a frame for the old target is not drawn.
+  P->Deferring = P->LastInTarget = false;
+  P->Log.Abandon();
+  P->LastLog.Abandon();
   Flush();
   P->FrameOpen = P->Direct = false;
   GLint MaxSamples = 0;
@@ -1000,24 +1041,86 @@ bool GlRenderer::ResetTarget(UINT W, UINT H, UINT Samples, bool Depth) {
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | (Depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
   P->Sh.Viewport.Known = P->Sh.ColorMask.Known = P->Sh.DepthMask.Known = false;
+  StartFrame();
   return true;
+}
+
+void GlRenderer::StartFrame() {
+  Impl &G = *P;
+  G.ToTarget = false;
+  // A multisampled target is resolved for every present; its frames are
+  // drawn whole.
+  G.Deferring = Window && G.Fbo && !G.Samples;
+  if (G.Deferring)
+    G.Log.Start(Width, Height);
+  else
+    G.Log.Abandon();
+}
+
+bool GlRenderer::Kept(bool Logged) {
+  if (Logged) return P->Deferring;
+  if (P->Log.Complete()) {
+    DrawKept(false);
+    P->Deferring = false;
+    P->Log.Abandon();
+  }
+  return false;
+}
+
+void GlRenderer::DrawKept(bool AtPresent) {
+  Impl &G = *P;
+  // Nothing kept yet: the frame goes on waiting.
+  if (!G.Deferring || (!AtPresent && G.Log.Size() == 0)) return;
+  G.Deferring = false;
+  PixelBox Box;
+  const FrameLog::Difference D =
+      AtPresent ? FrameLog::Compare(G.LastLog, G.Log, G.Depth != 0, Box) : FrameLog::Difference::Whole;
+  // A frame drawn in part goes to the offscreen target and costs its copy
+  // into the window at present: it pays where the part is at most half of
+  // the target. The frame that first differs so little is drawn whole
+  // into the target, for the next to be drawn over it.
+  G.ToTarget = D != FrameLog::Difference::Whole && Box.Area() * 2 <= int64_t(Width) * Height;
+  if (G.ToTarget && G.LastInTarget) {
+    ++Stat.FramesInPart;
+    if (D == FrameLog::Difference::None) return;
+    OpenFrame();
+    G.StartClip(Box, Height);
+  }
+  DrawState S;
+  for (size_t I = 0; I < G.Log.Size(); ++I) {
+    const FrameLog::Entry &E = G.Log[I];
+    if (E.IsClear) {
+      const FrameLog::ClearArgs &C = E.Clear;
+      ClearTarget(C.Flags, C.Color, C.Z, C.Stencil, C.Viewport);
+      continue;
+    }
+    G.Log.StateOf(E, S);
+    Collect(S, E.Type, G.Log.VerticesOf(E), E.Stride, E.VertexCount, G.Log.IndicesOf(E), E.IndexCount);
+  }
+  Flush();
+  G.EndClip();
 }
 
 uint32_t GlRenderer::CreateTexture() {
   if (!P->Loaded) return 0;
   GLuint T = 0;
   glGenTextures(1, &T);
-  if (T) P->Textures[T] = TextureInfo();
+  if (T) {
+    P->Textures[T] = TextureInfo();
+    P->Textures[T].Version = ++P->TextureStamp;
+  }
   return T;
 }
 
 void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture) {
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
+  DrawKept(false);
   Flush();
   ++Stat.Uploads;
   P->TextureChanged(Handle);
   TextureInfo &Info = It->second;
+  Info.Version = ++P->TextureStamp;
   Info.Format = Texture.Format;
   // Formats without alpha sample it as 255 whatever the pixels' top byte.
   bool NoAlpha = Texture.Format == D3DFMT_X8R8G8B8 || Texture.Format == D3DFMT_R5G6B5 ||
@@ -1052,6 +1155,7 @@ void GlRenderer::UploadTexture(uint32_t Handle, const IDirect3DTexture8 &Texture
 void GlRenderer::DestroyTexture(uint32_t Handle) {
   auto It = P->Textures.find(Handle);
   if (It == P->Textures.end()) return;
+  DrawKept(false);
   Flush();
   P->TextureChanged(Handle);
   P->Textures.erase(It);
@@ -1064,6 +1168,11 @@ void GlRenderer::DestroyTexture(uint32_t Handle) {
 
 void GlRenderer::Clear(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &V) {
   if (!P->Fbo) return;
+  if (Kept(P->Log.AddClear(Flags, Color, Z, Stencil, V))) return;
+  ClearTarget(Flags, Color, Z, Stencil, V);
+}
+
+void GlRenderer::ClearTarget(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &V) {
   Flush();
   OpenFrame();
   Impl &G = *P;
@@ -1133,15 +1242,25 @@ void GlRenderer::Draw(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *
       if (Indices[I] >= VertexCount) return;
   }
   if (S.Viewport.Width == 0 || S.Viewport.Height == 0) return;
+  uint64_t Versions[D3DMAXSTAGES] = {};
+  for (int U = 0; U < MaxUnits; ++U)
+    if (S.Texture[U]) Versions[U] = P->TextureVersion(S.Texture[U]);
+  if (Kept(P->Log.AddDraw(S, Versions, Type, Vertices, Stride, VertexCount, Indices, IndexCount))) return;
+  Collect(S, Type, Vertices, Stride, VertexCount, Indices, IndexCount);
+}
+
+void GlRenderer::Collect(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+                         UINT VertexCount, const uint16_t *Indices, UINT IndexCount) {
   // Screen-space filled triangles (sprites, text, 2-D shapes) are
   // collected; everything else is drawn at once, after what was collected.
-  const bool Collect = Rhw && (Type == D3DPT_TRIANGLELIST || Type == D3DPT_TRIANGLESTRIP) &&
+  const bool Rhw = (S.FVF & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+  const bool Batched = Rhw && (Type == D3DPT_TRIANGLELIST || Type == D3DPT_TRIANGLESTRIP) &&
                        S.RenderState[D3DRS_FILLMODE] == D3DFILL_SOLID;
   Impl &G = *P;
-  if (!Collect || (G.BatchVertices &&
+  if (!Batched || (G.BatchVertices &&
                    (Stride != G.BatchStride || std::memcmp(&S, &G.BatchState, sizeof S) != 0)))
     Flush();
-  if (!Collect) {
+  if (!Batched) {
     DrawNow(S, Type, Vertices, Stride, VertexCount, Indices, IndexCount);
     return;
   }
@@ -1183,7 +1302,9 @@ void GlRenderer::Flush() {
   const UINT Count = G.BatchVertices;
   G.BatchVertices = 0;
   const uint8_t *V = G.BatchBytes.data();
-  const bool Fills = G.FillsTarget(G.BatchState, V, G.BatchStride, Count, Width, Height);
+  // A frame drawn in part is cut to a rectangle: it can neither keep the
+  // whole picture nor needs a copy of it.
+  const bool Fills = !G.Clipping && G.FillsTarget(G.BatchState, V, G.BatchStride, Count, Width, Height);
   if (Fills) {
     OpenFrame();
     G.CoverKeyOf(G.BatchState, V, G.BatchStride, Count);
@@ -1214,7 +1335,7 @@ void GlRenderer::OpenFrame() {
   G.FrameOpen = true;
   int Ww = 0, Wh = 0;
   if (Window) SDL_GL_GetDrawableSize(Window, &Ww, &Wh);
-  G.Direct = G.WindowFits && !ReadBackWanted && !G.Samples && Ww == int(Width) && Wh == int(Height);
+  G.Direct = !G.ToTarget && G.WindowFits && !ReadBackWanted && !G.Samples && Ww == int(Width) && Wh == int(Height);
   G.BindFramebuffer(GL_FRAMEBUFFER, G.Direct ? 0 : G.Fbo);
 }
 
@@ -1561,6 +1682,7 @@ void GlRenderer::DrawNow(const DrawState &S, D3DPRIMITIVETYPE Type, const uint8_
 
 void GlRenderer::Present() {
   if (!P->Fbo || !Window) return;
+  DrawKept(true);
   Flush();
   OpenFrame();
   P->FrameOpen = false;
@@ -1585,6 +1707,9 @@ void GlRenderer::Present() {
     // A window without a back buffer has no swap that sends the frame on.
     glFlush();
   }
+  P->LastInTarget = !P->Direct;
+  std::swap(P->Log, P->LastLog);
+  StartFrame();
   auto Seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
@@ -1599,6 +1724,7 @@ void GlRenderer::Present() {
 
 bool GlRenderer::ReadBackBuffer(std::vector<uint32_t> &Pixels, UINT &W, UINT &H) {
   if (!P->Fbo) return false;
+  DrawKept(false);
   Flush();
   std::vector<uint32_t> Raw(size_t(Width) * Height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

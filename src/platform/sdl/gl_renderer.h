@@ -13,6 +13,14 @@
 // with the same picture as in the frame before is kept once and copied in
 // the frames after.
 //
+// A frame's clears and draws wait until its present. Where they differ
+// from the frame before in a small part of the target only (the reels of
+// a machine turning, a changed number), the frame is drawn in the
+// offscreen target over the frame before, cut to that part; a frame that
+// is the same as the one before draws nothing. A read-back, a texture
+// upload or a texture destroyed in the middle of a frame sends what has
+// come so far at once.
+//
 // The target behaves as a back buffer without alpha (X8R8G8B8 or R5G6B5,
 // the formats the device offers): its alpha reads as 255 and destination
 // alpha in blending is 1. GL state is kept in a shadow copy; a draw touches
@@ -58,6 +66,9 @@ public:
     // Draws that filled the target with a picture kept from an earlier
     // frame, copied instead of drawn.
     uint64_t CoversCopied = 0;
+    // Frames drawn over the frame before, only where they differ from it
+    // (nothing at all for a frame the same as the one before).
+    uint64_t FramesInPart = 0;
   };
   const Counters &Stats() const { return Stat; }
   // Whether frames are kept in the offscreen target so that ReadBackBuffer
@@ -65,8 +76,8 @@ public:
   // buffer is read before its present, not after). A read-back asks for it
   // from then on.
   void KeepFramesForReadBack(bool Keep) { ReadBackWanted = Keep; }
-  // True when the frame being drawn (or the last one presented) went
-  // straight into the window's framebuffer.
+  // True when the frame last sent to GL went straight into the window's
+  // framebuffer (a frame is sent at its present, or at a read-back before).
   bool DrawsIntoWindow() const;
   // Sets LP_NUM_THREADS (Mesa's software rasteriser) to the count that
   // holds the frame time at the least processor time, unless the user set
@@ -82,6 +93,17 @@ private:
   void OpenFrame();
   // Sends the collected screen-space draw to GL.
   void Flush();
+  // Sends the clears and draws the frame has kept so far to GL; at its
+  // present (AtPresent), only where it differs from the frame before.
+  void DrawKept(bool AtPresent);
+  void ClearTarget(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &Viewport);
+  void Collect(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
+               UINT VertexCount, const uint16_t *Indices, UINT IndexCount);
+  // Whether a clear or draw offered to the frame's log (Logged: it took
+  // it) waits for the present; a log that is full sends what it kept.
+  bool Kept(bool Logged);
+  // Starts the kept clears and draws of a new frame.
+  void StartFrame();
   void DrawNow(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
                UINT VertexCount, const uint16_t *Indices, UINT IndexCount);
   struct Impl;
