@@ -96,6 +96,7 @@ private:
   // Sends the clears and draws the frame has kept so far to GL; at its
   // present (AtPresent), only where it differs from the frame before.
   void DrawKept(bool AtPresent);
+  // A clear, and a draw (collected or drawn at once), as they go to GL.
   void ClearTarget(DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil, const D3DVIEWPORT8 &Viewport);
   void Collect(const DrawState &State, D3DPRIMITIVETYPE Type, const uint8_t *Vertices, UINT Stride,
                UINT VertexCount, const uint16_t *Indices, UINT IndexCount);
